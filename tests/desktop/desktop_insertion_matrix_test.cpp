@@ -319,8 +319,9 @@ TEST_F(InsertionMatrix, WriterGetsTheDictationOnASecondVisit)
 }
 
 // Chromium started without its accessibility switch shows no tree: the textarea gets the
-// text (unverified, and said so), the user's clipboard comes back, and two dictations in a
-// row still get their space; its password field keeps nothing on the clipboard.
+// text (unverified, and said so) and the user's clipboard comes back; nothing tells which of
+// its fields has the caret, so no dictation there starts with a space a field that may be
+// empty would keep; its password field keeps nothing on the clipboard.
 TEST_F(InsertionMatrix, ChromiumWithoutItsTreeGetsTheTextAndGivesTheClipboardBack)
 {
     const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
@@ -368,7 +369,7 @@ TEST_F(InsertionMatrix, ChromiumWithoutItsTreeGetsTheTextAndGivesTheClipboardBac
         first->mode + u'/' + second->mode + QStringLiteral(", holds \"") + area + QStringLiteral("\", clipboard ")
             + said(holdsTheUsers(), "back", "lost") + QStringLiteral(", pill ") + firstPill);
     EXPECT_EQ(area.toStdString(), (first->text + second->text).toStdString()) << "both dictations, in order";
-    EXPECT_TRUE(second->text.startsWith(u' ')) << "no space between two dictations: " << second->text.toStdString();
+    EXPECT_FALSE(second->text.startsWith(u' ')) << "a space guessed for a field nothing shows: " << second->text.toStdString();
     EXPECT_EQ(first->mode, QStringLiteral("pasted-unverified"));
     EXPECT_EQ(firstPill.toStdString(), "Pasted, but this window can't confirm it");
     EXPECT_TRUE(waitFor(holdsTheUsers, 10)) << "the user's clipboard was not given back";
@@ -387,6 +388,8 @@ TEST_F(InsertionMatrix, ChromiumWithoutItsTreeGetsTheTextAndGivesTheClipboardBac
             + pillSince(pills));
     EXPECT_TRUE(waitFor(holdsTheUsers, 10)) << "the clipboard holds: " << clipboardText().toStdString();
     EXPECT_NE(clipboardText(), secret->text);
+    const QString password = field("P");
+    EXPECT_FALSE(password.startsWith(u' ') || password.startsWith(QChar(0xa0))) << "the empty field got: " << password.toStdString();
     QProcess::execute(QStringLiteral("kill"), {QString::number(browser.pid())});
 }
 
@@ -514,30 +517,50 @@ TEST_F(InsertionMatrix, AnEditorStoppedAcrossTheKeyUpGetsTheDictationOnceItAnswe
     EXPECT_EQ(pillSince(pills).toStdString(), "") << "the pill said something other than inserted";
 }
 
-// A terminal shows nothing to read of its line: the second dictation still gets its space.
-TEST_F(InsertionMatrix, ATerminalDictatedIntoTwiceGetsTheSpaceBetween)
+// A terminal in raw mode under a prompt it still shows: its screen is not the line at the
+// caret, so each dictation after the first gets its space from the one before, and so does
+// one after a dictation into another application.
+TEST_F(InsertionMatrix, ATerminalDictatedIntoThriceGetsTheSpaceBetween)
 {
     const QString out = file("terminal.txt");
     QFile script(file("terminal.sh"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("stty -icanon -echo\nexec cat > '" + out.toUtf8() + "'\n");
+    script.write("printf '$ stty raw -echo; cat > f\\n'\nstty raw -echo\nexec cat > '" + out.toUtf8() + "'\n");
     script.close();
     Program terminal(QStringLiteral("lxterminal"), {QStringLiteral("-e"), QStringLiteral("sh ") + script.fileName()},
                      file("lxterminal.log"));
+    // The terminal's own window, once it is in front (the editor was before it).
     std::optional<unsigned long> window;
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(out) && (window = s->x.activeWindow()).has_value(); }, 60));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            window = s->x.windowOf(terminal.pid());
+            return QFileInfo::exists(out) && window && s->x.activeWindow() == window;
+        },
+        60));
     pause(1.0);
     userCopies();
     const auto first = dictate("0880", [&] { return readFile(out).size() > 3; });
     ASSERT_TRUE(first);
     const auto second = dictate("0920", [&] { return readFile(out).size() > first->text.size() + 3; });
     ASSERT_TRUE(second);
-    waitFor([&] { return readFile(out).size() >= first->text.size() + second->text.size(); }, 10);
+    ASSERT_TRUE(s->x.activate(s->editorWindow));
+    pause(0.5);
+    const auto elsewhere = dictate("0930");
+    ASSERT_TRUE(elsewhere);
+    ASSERT_TRUE(s->x.activate(*window));
+    pause(0.5);
+    const qsizetype had = readFile(out).size();
+    const auto third = dictate("0880", [&] { return readFile(out).size() > had + 3; });
+    ASSERT_TRUE(third);
+    waitFor([&] { return readFile(out).size() >= first->text.size() + second->text.size() + third->text.size(); }, 10);
     const QString text = readFile(out);
-    row(QStringLiteral("lxterminal twice"), first->mode + u'/' + second->mode + QStringLiteral(", holds \"") + text
-                                                + QStringLiteral("\", clipboard ") + said(holdsTheUsers(), "back", "lost"));
-    EXPECT_EQ(text.toStdString(), (first->text + second->text).toStdString());
+    row(QStringLiteral("lxterminal in raw mode thrice"), first->mode + u'/' + second->mode + u'/' + third->mode
+                                                          + QStringLiteral(", holds \"") + text + QStringLiteral("\", clipboard ")
+                                                          + said(holdsTheUsers(), "back", "lost"));
+    EXPECT_EQ(text.toStdString(), (first->text + second->text + third->text).toStdString());
+    EXPECT_FALSE(first->text.startsWith(u' ')) << "a space before the first: " << first->text.toStdString();
     EXPECT_TRUE(second->text.startsWith(u' ')) << "no space between two dictations: " << second->text.toStdString();
+    EXPECT_TRUE(third->text.startsWith(u' ')) << "no space after a dictation elsewhere: " << third->text.toStdString();
     EXPECT_TRUE(waitFor(holdsTheUsers, 10)) << "the user's clipboard was not given back";
 }
 

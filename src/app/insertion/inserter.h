@@ -157,6 +157,10 @@ private:
     Target judgeFocus();
     void nudgeAccessibility(const platform::RunningApp& app);
     TextRules::InsertionContext readContext(const platform::AXElementRef& element) const;
+    // The field a paste into the target goes to, for the joining space; none where no field
+    // can be told.
+    std::optional<PastedField> fieldOf(const Target& target);
+    void rememberPaste(const Target& target, const QString& text);
     std::optional<qint64> fingerprint(const platform::AXElementRef& element) const;
     // The paste, copy and undo keys of the application in front, and of a target's.
     AppChords::Keys frontKeys();

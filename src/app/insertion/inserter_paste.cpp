@@ -157,16 +157,15 @@ MainTask Inserter::inserting(Continuation<Mode> done, QString text, Target targe
             done.resume(heldBack(outcome));
             co_return;
         }
-        if (target.pid)
-            m_last.remember(*target.pid, typed, m_services.waiter.uptime());
+        rememberPaste(target, typed);
         done.resume(m_arrived ? Mode::pasted : Mode::pastedUnverified);
         co_return;
     }
     case Target::Verdict::editable: {
         auto pasting = onMain(paste(typed, keepOnClipboard, unless, onDispatch, terminal, target), life);
         const Paste outcome = co_await pasting;
-        if (outcome == Paste::posted && target.pid)
-            m_last.remember(*target.pid, typed, m_services.waiter.uptime());
+        if (outcome == Paste::posted)
+            rememberPaste(target, typed);
         if (outcome == Paste::posted)
             done.resume(Mode::pasted);
         else if (outcome == Paste::unread)
@@ -177,6 +176,12 @@ MainTask Inserter::inserting(Continuation<Mode> done, QString text, Target targe
     }
     }
     done.resume(Mode::failed);
+}
+
+void Inserter::rememberPaste(const Target& target, const QString& text)
+{
+    if (const auto field = fieldOf(target))
+        m_last.remember(*field, text, m_services.waiter.uptime());
 }
 
 platform::ClipboardItem Inserter::dictatedItem(const QString& text) const
