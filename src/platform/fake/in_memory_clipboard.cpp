@@ -17,6 +17,24 @@ QStringList InMemoryClipboard::types() const
     return out;
 }
 
+QList<ClipboardItem> InMemoryClipboard::items() const
+{
+    if (m_unansweredReads > 0) {
+        --m_unansweredReads;
+        return {};
+    }
+    return m_items;
+}
+
+std::optional<QList<ClipboardItem>> InMemoryClipboard::answeredItems() const
+{
+    if (m_unansweredReads > 0) {
+        --m_unansweredReads;
+        return std::nullopt;
+    }
+    return m_items;
+}
+
 std::optional<QByteArray> InMemoryClipboard::data(const QString& type) const
 {
     for (const ClipboardItem& item : m_items) {
