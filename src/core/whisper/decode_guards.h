@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
 
 namespace tovik::whisper {
 
@@ -25,6 +26,10 @@ double compressionRatio(const QByteArray& utf8);
 // 0: the copies are dropped, which costs nothing, where a decode again on the full window
 // costs a second.
 std::size_t repeatAtEnd(std::span<const int> tokens);
+
+// Drops the copies repeatAtEnd() finds from `tokens`; returns whether the decode still counts
+// as one that ran to its cap (`hitCap`): one that only looped so did not lose its way.
+bool dropRepeatAtEnd(std::vector<int>& tokens, bool hitCap);
 
 // Whether a run of six tokens or more comes twice in a row.
 bool repeatsItself(std::span<const int> tokens);

@@ -1,5 +1,6 @@
 #include "core/whisper/greedy_decoder.h"
 
+#include "core/whisper/decode_guards.h"
 #include "core/whisper/decoder.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ int best(std::span<const float> logits)
 } // namespace
 
 GreedyDecode decodeGreedy(DecoderSession& session, const LogitRules& rules, std::span<const int> prompt,
-                          int startIndex, int maxTokens)
+                          int startIndex, int maxTokens, bool stopAtRepeat)
 {
     GreedyDecode decode;
     std::vector<float> logits(std::size_t(rules.vocabulary));
@@ -75,8 +76,11 @@ GreedyDecode decodeGreedy(DecoderSession& session, const LogitRules& rules, std:
         if (token == rules.endOfText)
             break;
         ++generated;
-        if (token < rules.endOfText)
+        if (token < rules.endOfText) {
             decode.tokens.push_back(token);
+            if (stopAtRepeat && repeatAtEnd(decode.tokens) > 0)
+                break;
+        }
         if (generated == maxTokens)
             break;
         const std::vector<float>& hidden = session.feed({&token, 1});

@@ -32,8 +32,9 @@ struct GreedyDecode {
 };
 
 // Greedy decoding after `prompt`, whose token at `startIndex` is <|startoftranscript|>, of at
-// most `maxTokens` tokens.
+// most `maxTokens` tokens. With `stopAtRepeat` it stops once the text ends in a copy of the
+// stretch before it (repeatAtEnd()): the copy is dropped anyway, and each token more costs a step.
 GreedyDecode decodeGreedy(DecoderSession& session, const LogitRules& rules, std::span<const int> prompt,
-                          int startIndex, int maxTokens);
+                          int startIndex, int maxTokens, bool stopAtRepeat = false);
 
 } // namespace tovik::whisper

@@ -142,17 +142,12 @@ Pass decodeOnce(const LoadedModel& model, std::span<const float> samples, const 
     const auto decodeStarted = std::chrono::steady_clock::now();
     DecoderSession session(model.weights(), model.config(), encoded, frames);
     const int cap = tokenCap(samples.size(), int(prompt.size()), model.context(), capByLength);
-    GreedyDecode decode = decodeGreedy(session, model.rules(), prompt, startIndex, cap);
+    GreedyDecode decode = decodeGreedy(session, model.rules(), prompt, startIndex, cap, capByLength);
     pass.result.decoderMilliseconds = millisecondsSince(decodeStarted);
 
-    pass.hitCap = decode.hitCap;
     // On a cut window the decoder may begin its last sentence again, once or until the cap:
     // the copies are dropped, and a decode that only looped so is no longer one that ran away.
-    if (capByLength)
-        if (const std::size_t again = repeatAtEnd(decode.tokens)) {
-            decode.tokens.resize(decode.tokens.size() - again);
-            decode.hitCap = false;
-        }
+    pass.hitCap = capByLength ? dropRepeatAtEnd(decode.tokens, decode.hitCap) : decode.hitCap;
     pass.result.text = model.tokenizer().decode(decode.tokens).trimmed();
     pass.result.compressionRatio = compressionRatio(pass.result.text.toUtf8());
     pass.result.noSpeechProbability = decode.noSpeechProbability;

@@ -43,5 +43,22 @@ TEST(DecodeGuards, ASentenceBegunAgainAfterItsEndIsARepeat)
     EXPECT_EQ(repeatAtEnd(thenMore), 0u) << "a repeat inside is the full window's to judge";
 }
 
+TEST(DecodeGuards, ADecodeThatOnlyLoopedToItsCapKeepsItsFirstCopy)
+{
+    const std::vector<int> sentence = {679, 373, 407, 281, 2801, 12, 6381, 29813, 1862, 582, 13};
+    std::vector<int> looped = sentence;
+    looped.insert(looped.end(), sentence.begin(), sentence.end());
+    looped.insert(looped.end(), sentence.begin(), sentence.begin() + 6);
+    EXPECT_FALSE(dropRepeatAtEnd(looped, true)) << "no longer a decode that ran away";
+    EXPECT_EQ(looped, sentence);
+
+    std::vector<int> ranAway = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    EXPECT_TRUE(dropRepeatAtEnd(ranAway, true));
+    EXPECT_EQ(ranAway.size(), 10u);
+    std::vector<int> stopped = sentence;
+    EXPECT_FALSE(dropRepeatAtEnd(stopped, false));
+    EXPECT_EQ(stopped, sentence);
+}
+
 } // namespace
 } // namespace tovik::whisper
