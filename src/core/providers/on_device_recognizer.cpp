@@ -19,7 +19,7 @@ std::shared_ptr<OnDeviceRecognizer> OnDeviceRecognizer::shared()
 {
     static const std::shared_ptr<OnDeviceRecognizer> recognizer = [] {
         auto whisper = std::make_shared<whisper::WhisperRecognizer>(
-            [] { return hub::locateOnDeviceModel(TovikSettings::localLanguage().value_or(QString())); });
+            [] { return hub::knownOnDeviceModel(TovikSettings::localLanguage().value_or(QString())); });
         auto present = [whisper = whisper.get()] { return whisper->hasModel(); };
         return std::make_shared<OnDeviceRecognizer>(std::move(whisper), std::move(present), PocketSphinxRecognizer::shared());
     }();
