@@ -1,5 +1,6 @@
 #include "core/providers/on_device_recognizer.h"
 
+#include "core/concurrency/worker_pool.h"
 #include "core/model_hub/model_location.h"
 #include "core/providers/pocketsphinx_recognizer.h"
 #include "core/settings/tovik_settings.h"
@@ -58,6 +59,15 @@ void OnDeviceRecognizer::prepare(const QString& localeID)
         }
     }
     m_fallback->prepare(localeID);
+}
+
+void OnDeviceRecognizer::prepareInBackground(const QString& localeID)
+{
+    if (usesWhisper()) {
+        m_whisper->prepareInBackground(localeID);
+        return;
+    }
+    detail::runOnWorker([fallback = m_fallback, localeID] { fallback->prepareInBackground(localeID); });
 }
 
 void OnDeviceRecognizer::recognize(const RecognitionRequest& request, Handler handler)
