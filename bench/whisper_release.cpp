@@ -18,6 +18,7 @@
 #include "engine_waits.h"
 
 #include "librivox_takes.h"
+#include "process_memory.h"
 
 #include "core/model_hub/model_location.h"
 #include "core/providers/apple_speech_provider.h"
@@ -112,6 +113,7 @@ int firstDictation()
         return 1;
     }
     const AppleSpeechProvider engine(QStringLiteral("en-US"), whisper);
+    const Memory before = memoryMB();
     if (prepare)
         whisper->prepareInBackground(QStringLiteral("en-US"));
     const double prepareCall = double(started.nsecsElapsed()) / 1e6;
@@ -129,8 +131,14 @@ int firstDictation()
     std::vector<double> warm;
     for (int i = 0; i < 5; ++i)
         warm.push_back(dictate(engine, take).first);
+    const Memory loaded = memoryMB();
+    if (qEnvironmentVariableIsSet("TOVIK_BENCH_MAPPINGS"))
+        printMappings("loaded");
     sleepFor(idle + 1);
     const bool released = !whisper->loaded();
+    const Memory freed = memoryMB();
+    if (qEnvironmentVariableIsSet("TOVIK_BENCH_MAPPINGS"))
+        printMappings("released");
     if (prepare)
         whisper->prepareInBackground(QStringLiteral("en-US")); // as the program does after a release
     sleepFor(gap);
@@ -144,6 +152,9 @@ int firstDictation()
     std::printf("  first %6.0f ms | warm p50 %6.0f max %6.0f ms | after the idle release%s %6.0f ms\n", first,
                 percentile(warm, 0.5), *std::max_element(warm.begin(), warm.end()), released ? "" : " (not released!)",
                 afterRelease);
+    std::printf("  memory (MB, resident / anonymous): before the load %.0f / %.0f | loaded, after the dictations "
+                "%.0f / %.0f | after the idle release %.0f / %.0f\n",
+                before.resident, before.anonymous, loaded.resident, loaded.anonymous, freed.resident, freed.anonymous);
     return 0;
 }
 
