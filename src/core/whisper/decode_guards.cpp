@@ -70,6 +70,11 @@ std::size_t repeatAtEnd(std::span<const int> tokens)
     return 0;
 }
 
+bool saidAgainAfterItsEnd(std::span<const int> tokens, const std::function<bool(int)>& endsSentence)
+{
+    return !tokens.empty() && endsSentence(tokens.back()) && repeatAtEnd(tokens) > 0;
+}
+
 bool dropRepeatAtEnd(std::vector<int>& tokens, bool hitCap)
 {
     const std::size_t again = repeatAtEnd(tokens);

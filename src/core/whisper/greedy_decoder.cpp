@@ -1,6 +1,5 @@
 #include "core/whisper/greedy_decoder.h"
 
-#include "core/whisper/decode_guards.h"
 #include "core/whisper/decoder.h"
 
 #include <algorithm>
@@ -39,7 +38,8 @@ int best(std::span<const float> logits)
 } // namespace
 
 GreedyDecode decodeGreedy(DecoderSession& session, const LogitRules& rules, std::span<const int> prompt,
-                          int startIndex, int maxTokens, bool stopAtRepeat)
+                          int startIndex, int maxTokens,
+                          const std::function<bool(std::span<const int>)>& stopAfter)
 {
     GreedyDecode decode;
     std::vector<float> logits(std::size_t(rules.vocabulary));
@@ -78,7 +78,7 @@ GreedyDecode decodeGreedy(DecoderSession& session, const LogitRules& rules, std:
         ++generated;
         if (token < rules.endOfText) {
             decode.tokens.push_back(token);
-            if (stopAtRepeat && repeatAtEnd(decode.tokens) > 0)
+            if (stopAfter && stopAfter(decode.tokens))
                 break;
         }
         if (generated == maxTokens)

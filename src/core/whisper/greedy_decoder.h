@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -32,9 +33,10 @@ struct GreedyDecode {
 };
 
 // Greedy decoding after `prompt`, whose token at `startIndex` is <|startoftranscript|>, of at
-// most `maxTokens` tokens. With `stopAtRepeat` it stops once the text ends in a copy of the
-// stretch before it (repeatAtEnd()): the copy is dropped anyway, and each token more costs a step.
+// most `maxTokens` tokens; it stops early once `stopAfter` (when given) says so of the text
+// tokens so far, as it is asked after each.
 GreedyDecode decodeGreedy(DecoderSession& session, const LogitRules& rules, std::span<const int> prompt,
-                          int startIndex, int maxTokens, bool stopAtRepeat = false);
+                          int startIndex, int maxTokens,
+                          const std::function<bool(std::span<const int>)>& stopAfter = {});
 
 } // namespace tovik::whisper
