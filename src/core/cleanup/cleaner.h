@@ -78,7 +78,8 @@ public:
     // Task. Never throws: every failure is a result.
     Result clean(const Input& input);
     // May start a model request for a partial transcript, reused by a clean() whose input
-    // has the same key. Returns at once; safe from any thread.
+    // has the same key; unanswered at the hedge delay (of the input's cap), it is hedged by
+    // an identical request, which that clean() races too. Returns at once; safe from any thread.
     void speculate(const Input& input);
     // Cancels and forgets every speculation.
     void clearSpeculation();
