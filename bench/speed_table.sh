@@ -34,6 +34,7 @@ rows_table=(
   "search-phrase|bench_history_store|search_phrase"
   "insights|bench_insights_reload bench_insights_page bench_main_window|insights"
   "switch|tovik make_history|switch"
+  "switch-seen|tovik make_history bench_page_switch_seen bare_qt_pages|switch_seen"
 )
 # What each dictation row asks of bench_dictation_pipeline (TOVIK_BENCH_ONLY; the recordings
 # and the short takes always run).
@@ -282,6 +283,28 @@ run_switch() {
       done >"$logs/switch-$how.rows"
     mapfile -t -O "${#table[@]}" table <"$logs/switch-$how.rows"
   done
+  rm -f "$history"
+}
+
+# Page switches over 50,000 seen from outside on two cores (0,1): the press sent through XTest
+# to the first changed pixels of the page on the X server, beside a bare Qt 6 window with a
+# stacked widget on a display of its own, press for press. The rows above are the program's
+# own timers of the same switches, its breakdown.
+run_switch_seen() {
+  local history="$logs/switch-seen-history.sqlite"
+  "${unpinned[@]}" "$build/tests/desktop/make_history" "$history" 50000 >/dev/null
+  local at
+  at="$(load)"
+  run_logged switch-seen "${unpinned[@]}" dbus-run-session -- "$build/bench/bench_page_switch_seen" \
+    --tovik "$build/src/app/tovik" --bare "$build/bench/bare_qt_pages" --history "$history" --cores 0,1 \
+    --rounds "${TOVIK_SWITCH_ROUNDS:-5}" --log "$logs/switch-seen-tovik.log"
+  # "switch Page: first change p50 A / p90 B / max C ms | bare Qt p50 D / p90 E / max F ms | ratio p50 G p90 H; settled ..."
+  sed -n 's/^switch \([^:]*\): first change \(.*\) | bare Qt \(.*\) | ratio \(.*\); settled \(.*\) | bare Qt \(.*\)$/\1|\2|\3|\4|\5|\6/p' \
+    "$logs/switch-seen.out" |
+    while IFS='|' read -r page ours theirs ratio settled bare_settled; do
+      echo "| page switch seen at 50k, $page, cores 0-1 | p90 < 50 ms, <= 2x bare Qt | press to changed pixels: $ours; settled $settled | bare Qt: $theirs; settled $bare_settled; ratio $ratio | $at |"
+    done >"$logs/switch-seen.rows"
+  mapfile -t -O "${#table[@]}" table <"$logs/switch-seen.rows"
   rm -f "$history"
 }
 
