@@ -501,6 +501,7 @@ int main(int argc, char** argv)
                      int(subjects[0].sections.size()));
         return 1;
     }
+    std::fprintf(stderr, "tovik pid %lld\n", real.pid());
     subjects[0].window = windowOf(ours.display(), real.pid(), 600, subjects[0].sections.value(kOrder.last()))
                              .value_or(*realWindow);
     // The bare program says where its rows are, then "ready".
@@ -521,8 +522,9 @@ int main(int argc, char** argv)
         const QRect page(s.window.x() + kSidebar, s.window.y(), s.window.width() - kSidebar, s.window.height());
         s.page = std::make_unique<Grab>(s.server->display(), page);
     }
-    // The history's first load, then every page once (their first visits are not the figure).
-    waitQuiet(*subjects[0].page, 2000, 60000);
+    // The history's first load (Home moves for ever: the wait is bounded), then every page
+    // once (their first visits are not the figure).
+    waitQuiet(*subjects[0].page, 2000, 15000);
     for (Subject& s : subjects)
         for (const QString& section : kOrder)
             s.press(section);
