@@ -2,13 +2,15 @@
 // timed to the first changed pixels of the page read back from the X server (XShm), on the
 // real program over a big history; beside the same presses on a bare Qt 6 Widgets program
 // (bare_qt_pages: a list beside a stacked widget) on a display of its own, switch for switch
-// in the same seconds.
+// in the same seconds. With --opens, the window opened again by a second launch
+// (`tovik --show-window`) to its first painted frame, beside the bare program's start to its
+// first frame.
 //
 // Usage: bench_page_switch_seen --tovik <exe> --bare <bare_qt_pages> --history <file>
-//                               [--rounds R] [--cores LIST] [--log FILE]
+//                               [--rounds R] [--cores LIST] [--opens N] [--log FILE]
 // Run it under a session bus (dbus-run-session): the sections are found once through
 // accessibility, in a launch of their own, and then pressed where they showed.
-// Prints one line a page, "switch <page>: ...", and one "switch all: ...".
+// Prints "open: ..." (with --opens), one line a page, "switch <page>: ...", and "switch all: ...".
 
 #include "core/brand/brand.h"
 #include "core/settings/tovik_settings.h"
@@ -431,6 +433,63 @@ void setAccessibility(bool on)
                        QStringLiteral("IsEnabled"), on ? QStringLiteral("<true>") : QStringLiteral("<false>")});
 }
 
+// Asks a window to close, as its title bar's close button does.
+void closeWindow(Display* dpy, qint64 pid)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count))
+        return;
+    const Atom pidAtom = XInternAtom(dpy, "_NET_WM_PID", False);
+    const Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    const Atom remove = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable || a.width < 600)
+            continue;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool ours = XGetWindowProperty(dpy, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                             &after, &data) == Success &&
+                          data && items == 1 && qint64(*reinterpret_cast<unsigned long*>(data)) == pid;
+        if (data)
+            XFree(data);
+        if (!ours)
+            continue;
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = children[i];
+        e.xclient.message_type = protocols;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = long(remove);
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(dpy, children[i], False, NoEventMask, &e);
+    }
+    XFlush(dpy);
+    if (children)
+        XFree(children);
+}
+
+// From `t0` to the first painted frame of a window of the process: mapped, and not of one colour.
+double firstFrameMs(Display* dpy, qint64 pid, Clock::time_point t0, double capMs)
+{
+    while (msSince(t0) < capMs) {
+        if (const std::optional<QRect> w = windowOf(dpy, pid)) {
+            Grab grab(dpy, *w);
+            while (msSince(t0) < capMs) {
+                if (grab.painted())
+                    return msSince(t0);
+                sleepMs(1);
+            }
+        }
+        sleepMs(1);
+    }
+    return capMs;
+}
+
 // Where the sections' rows show on the screen, read through accessibility as a screen reader
 // reads them (the program asks for the desktop's accessibility, which it types through).
 QMap<QString, QPoint> sectionsOf(qint64 pid, const Server& server)
@@ -464,10 +523,11 @@ int main(int argc, char** argv)
     const QString history = arg(args, QStringLiteral("--history"));
     const QString cores = arg(args, QStringLiteral("--cores"), QStringLiteral("0,1"));
     const int rounds = arg(args, QStringLiteral("--rounds"), QStringLiteral("5")).toInt();
+    const int opens = arg(args, QStringLiteral("--opens"), QStringLiteral("0")).toInt();
     const QString log = arg(args, QStringLiteral("--log"), scratch.filePath(QStringLiteral("tovik.log")));
     if (tovik.isEmpty() || bare.isEmpty() || history.isEmpty() || rounds < 1) {
         std::fprintf(stderr, "usage: bench_page_switch_seen --tovik <exe> --bare <exe> --history <file> [--rounds R] "
-                             "[--cores LIST] [--log FILE]\n");
+                             "[--cores LIST] [--opens N] [--log FILE]\n");
         return 2;
     }
     if (!placeHistory(history)) {
@@ -542,6 +602,35 @@ int main(int argc, char** argv)
                              seen.lastChange.x(), seen.lastChange.y(), seen.lastChange.width(),
                              seen.lastChange.height());
             }
+
+    // The window opened from the running copy by a second launch (as a launcher or the tray
+    // menu does): from that launch to the window's first painted frame, the second copy's
+    // start and hand-over included; beside the bare program's start to its first frame.
+    QList<double> opened, bareStarted;
+    for (int i = 0; i < opens; ++i) {
+        closeWindow(ours.display(), real.pid());
+        const auto closing = Clock::now();
+        while (windowOf(ours.display(), real.pid()) && msSince(closing) < 10000)
+            sleepMs(20);
+        sleepMs(2000);
+        const auto t0 = Clock::now();
+        Program second(cores, tovik, {QStringLiteral("--show-window")}, on(env, ours), log);
+        opened.append(firstFrameMs(ours.display(), real.pid(), t0, 10000));
+        second.process().waitForFinished(10000);
+        sleepMs(1000);
+        reference.stop();
+        sleepMs(500);
+        const auto b0 = Clock::now();
+        Program fresh(cores, bare, {}, on(env, theirs), {});
+        bareStarted.append(firstFrameMs(theirs.display(), fresh.pid(), b0, 10000));
+        fresh.stop();
+        std::fprintf(stderr, "open %d: tovik %.1f ms, bare Qt start %.1f ms\n", i + 1, opened.last(), bareStarted.last());
+    }
+    if (opens > 0)
+        std::printf("open: tovik --show-window to the first painted frame %s | bare Qt start to its first frame %s | "
+                    "ratio p50 %.2f\n",
+                    qPrintable(figures(opened)), qPrintable(figures(bareStarted)),
+                    percentile(opened, 0.5) / percentile(bareStarted, 0.5));
 
     QList<Seen> all[2];
     for (const QString& section : kOrder) {
