@@ -513,6 +513,9 @@ QMap<QString, QPoint> sectionsOf(qint64 pid, const Server& server)
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // A window may go between listing it and reading it (a window closing): that read fails,
+    // and the next look finds the screen as it is.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     QTemporaryDir scratch;
     const QProcessEnvironment env = scratchHome(scratch);
     QCoreApplication app(argc, argv);
