@@ -21,7 +21,7 @@ fi
 build="${TOVIK_PACKAGE_BUILD_DIR:-$here/build-package}"
 # The program as released: no tests, so no test signing key and no thread checks built in.
 TOVIK_BUILD_DIR="$build" TOVIK_CMAKE_ARGS="-DTOVIK_BUILD_TESTS=OFF -DTOVIK_FONT_SOURCE_DIR=$fonts ${TOVIK_CMAKE_ARGS:-}" \
-  "$here/scripts/build.sh" tovik tovik_icons
+  "$here/scripts/build.sh" tovik tovik_icons tovik_changelog
 rm -f "$build"/tovik_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb="$(ls "$build"/tovik_*_amd64.deb)"
