@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program alone (no tests) in build-package/ and makes
-# the Debian package build-package/tovik_<version>_amd64.deb: the stripped program, Geist
-# Mono, the icons, the menu entry with its "tovik:" link handler and the AppStream file.
+# the Debian package build-package/tovik_<version>-<build number>_amd64.deb: the stripped
+# program, Geist Mono, the icons, the menu entry with its "tovik:" link handler, the AppStream
+# file, and the copyright file and changelog.
 # --install then installs it with apt, which brings in what it depends on.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
