@@ -1,4 +1,4 @@
-#include "platform/fake/in_memory_clipboard.h"
+#include "platform/clipboard/in_memory_clipboard.h"
 
 namespace tovik::platform {
 

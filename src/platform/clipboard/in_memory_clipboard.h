@@ -6,8 +6,9 @@
 
 namespace tovik::platform {
 
-// A clipboard in memory. Every write and clear counts one change; a test plays other
-// programs with foreignWrite() and may bump the count without new content.
+// A clipboard in memory: the program's own where the desktop lets it set none
+// (LocalClipboard), and the tests' clipboard. Every write and clear counts one change; a
+// test plays other programs with foreignWrite() and may bump the count without new content.
 class InMemoryClipboard final : public Clipboard {
 public:
     qint64 changeCount() const override { return m_count; }
