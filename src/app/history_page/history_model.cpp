@@ -26,6 +26,9 @@ constexpr int commandLimit = 5000;
 // The rows of each kind a search answers with first: more than the list shows at its
 // first frame, few enough for a bounded read of a few milliseconds.
 constexpr int firstPageRows = 50;
+// An answer of this many rows or more leaves megabytes of heap when it is freed: enough to
+// hand back to the system at once. Fewer leave too little to be worth the trim.
+constexpr qsizetype giveBackRows = 2000;
 
 // The records are moved into the list: copying tens of thousands of them was a good part
 // of a whole answer's time.
@@ -454,6 +457,13 @@ void HistoryModel::publish(Prepared prepared, quint64 generation)
     if (m_complete)
         m_keptCounts.reset();
     m_shownSearch = std::move(prepared.search);
+    // Each search replaces the answer before it: over a long history that is tens of
+    // megabytes, which would otherwise stay with the process until the page is left.
+    if (m_items && m_items->size() >= giveBackRows) {
+        giveBackWhenFreed(m_items);
+        if (m_listing)
+            giveBackWhenFreed(m_listing->second);
+    }
     m_items = std::move(prepared.items);
     // The listing holds while the filters and the day are those it was made for.
     const Filters& made = prepared.filters;

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <malloc.h>
@@ -333,31 +334,43 @@ size_t heapInUse()
 std::atomic<size_t> lowestAtGiveBack{std::numeric_limits<size_t>::max()};
 
 // Letting go of the rows hands the heap back once they are freed, whichever thread frees
-// them: a trim that runs while they are still being freed finds nothing to give back.
+// them: a trim that runs while they are still being freed finds nothing to give back. The
+// page lets go of them when it is left, and a search lets go of the answer before it.
 TEST(HistoryModelTest, LettingGoOfTheRowsGivesTheHeapBackOnceTheyAreFreed)
 {
 #if defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "ThreadSanitizer's allocator keeps its heap out of glibc's figures";
 #endif
-    auto store = history();
-    HistoryModel model(store);
-    const size_t empty = heapInUse();
-    model.reload();
-    ASSERT_TRUE(until([&] { return model.complete() && model.items().size() == 9001; }));
-    const size_t read = heapInUse();
-    ASSERT_GT(read, empty + (1 << 20));
-    const size_t rowsGone = read - (read - empty) / 2;
+    struct Case {
+        const char* name;
+        std::function<void(HistoryModel&)> letGo;
+    };
+    const Case cases[] = {
+        {"the page left", [](HistoryModel& model) { model.forget(); }},
+        {"a search finding a third", [](HistoryModel& model) { model.setSearch(QStringLiteral("zq")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = history();
+        HistoryModel model(store);
+        const size_t empty = heapInUse();
+        model.reload();
+        ASSERT_TRUE(until([&] { return model.complete() && model.items().size() == 9001; }));
+        const size_t read = heapInUse();
+        ASSERT_GT(read, empty + (1 << 20));
+        const size_t rowsGone = read - (read - empty) / 2;
 
-    lowestAtGiveBack = std::numeric_limits<size_t>::max();
-    FreedHeap::setGivenBackObserver([] {
-        const size_t now = heapInUse();
-        size_t lowest = lowestAtGiveBack.load();
-        while (now < lowest && !lowestAtGiveBack.compare_exchange_weak(lowest, now)) {
-        }
-    });
-    model.forget();
-    EXPECT_TRUE(until([&] { return lowestAtGiveBack.load() < rowsGone; }));
-    FreedHeap::setGivenBackObserver(nullptr);
+        lowestAtGiveBack = std::numeric_limits<size_t>::max();
+        FreedHeap::setGivenBackObserver([] {
+            const size_t now = heapInUse();
+            size_t lowest = lowestAtGiveBack.load();
+            while (now < lowest && !lowestAtGiveBack.compare_exchange_weak(lowest, now)) {
+            }
+        });
+        c.letGo(model);
+        EXPECT_TRUE(until([&] { return lowestAtGiveBack.load() < rowsGone; }));
+        FreedHeap::setGivenBackObserver(nullptr);
+    }
 }
 
 } // namespace
