@@ -1,8 +1,10 @@
 #include "app/history_page/history_model.h"
 #include "app/main_window/main_model.h"
+#include "core/concurrency/virtual_clock.h"
 #include "core/memory/freed_heap.h"
 #include "core/store/dictation_store.h"
 #include "core/store/record_codings.h"
+#include "ui/text/text_layout.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -322,6 +324,34 @@ TEST(HistoryModelTest, TheReturnListsItsFirstPageBeforeTheWholeReadEnds)
         EXPECT_EQ(model.selection(), chosen);
         EXPECT_EQ(model.counts(), counts);
     }
+}
+
+// What an earlier answer laid out goes a while after the newest has shown; what that one
+// drew since the search began stays.
+TEST(HistoryModelTest, ASettledSearchLetsGoOfWhatEarlierAnswersLaidOut)
+{
+    VirtualClock clock;
+    ScopedClock scoped(clock);
+    ui::Environment env;
+    env.font = ui::Font::system(16, ui::FontWeight::Regular);
+    const auto layOut = [&env](const QString& text) { return ui::TextLayout::make(text, env, 300.0, std::nullopt); };
+    HistoryModel model(history());
+    model.reload();
+    ASSERT_TRUE(until([&] { return model.complete(); }));
+    (void)layOut(QStringLiteral("a row the whole list showed"));
+    model.setSearch(QStringLiteral("zq"));
+    (void)layOut(QStringLiteral("a row the answer shows"));
+    ASSERT_TRUE(until([&] { return model.complete() && model.shownSearch() == QStringLiteral("zq"); }));
+    const size_t answered = ui::TextLayout::cachedBytes();
+    clock.advance(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui::TextLayout::cachedBytes(), answered) << "let go of before the answer settled";
+    clock.advance(5);
+    EXPECT_TRUE(until([&] { return ui::TextLayout::cachedBytes() < answered; }));
+    // Asking marks a layout used: the one that goes is asked for last.
+    const auto kept = [&env](const QString& text) { return ui::TextLayout::kept(text, env, 300.0, std::nullopt) != nullptr; };
+    EXPECT_TRUE(kept(QStringLiteral("a row the answer shows")));
+    EXPECT_FALSE(kept(QStringLiteral("a row the whole list showed")));
 }
 
 // What the allocator has handed out, in bytes.
