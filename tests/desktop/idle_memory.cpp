@@ -12,10 +12,20 @@
 // The figures are a measurement, not a test: the program exits 0 whatever they are.
 // TOVIK_IDLE_MEMORY_SMAPS=<file> keeps the program's /proc/<pid>/smaps of each measurement in
 // <file>.0, <file>.1, ...
+//
+// With --window: the same tray start over a generated history of <dictations> (default
+// 50,000), then the main window opened as a launcher opens it (a second `tovik --show-window`),
+// every page of the sidebar clicked in turn, three History searches typed into its field, the
+// window closed through the window manager. Prints resident memory (and its peak since the
+// step before) at each step, a while after the searches on another page, and a minute after
+// the close.
+// Usage: run_desktop.sh build/tests/desktop/idle_memory build/src/app/tovik --window
+//          <make_history executable> [dictations]
 
 #include "app/pipeline/qa_audio.h"
 #include "core/brand/qa_harness.h"
 #include "core/store/dictation_store.h"
+#include "desktop_accessibility.h"
 #include "desktop_session.h"
 #include "fake_status_watcher.h"
 
@@ -25,7 +35,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <atspi/atspi.h>
 #include <cstdio>
 #include <optional>
 
@@ -35,7 +47,7 @@ namespace {
 const QString suiteName = QStringLiteral("com.kelm.tovik.qa-idle-memory");
 
 struct Memory {
-    double rss = -1, pss = -1, anonymous = -1; // MB
+    double rss = -1, pss = -1, anonymous = -1, peak = -1; // MB
 };
 
 // The rolled-up figures of the process's mappings.
@@ -57,7 +69,21 @@ Memory memoryOf(qint64 pid)
         else if (fields[0] == "Anonymous:")
             memory.anonymous = mb;
     }
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                memory.peak = line.simplified().split(' ').value(1).toDouble() / 1024.0;
+    }
     return memory;
+}
+
+// Starts the process's peak again from its resident size of now.
+void resetPeak(qint64 pid)
+{
+    QFile refs(QStringLiteral("/proc/%1/clear_refs").arg(pid));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 // For finding what holds the memory: every mapping at each measurement, in
@@ -198,12 +224,152 @@ int run(const QString& tovik, const QString& wav, int minutes)
     return 0;
 }
 
+// Resident memory and its peak since the step before.
+void printStep(const QString& when, qint64 pid)
+{
+    const Memory m = memoryOf(pid);
+    std::printf("[window-memory] %-34s RSS %6.1f MB  anonymous %6.1f MB  peak %6.1f MB\n", qPrintable(when), m.rss,
+                m.anonymous, m.peak);
+    std::fflush(stdout);
+    keepMappings(pid);
+    resetPeak(pid);
+}
+
+// Where an element of that name shows on the screen, whatever its role.
+std::optional<QRect> shownAt(qint64 pid, const QString& name)
+{
+    std::optional<QRect> found;
+    walkApplication(pid, [&](AtspiAccessible* node) {
+        if (nameOf(node) != name)
+            return false;
+        AtspiComponent* component = atspi_accessible_get_component_iface(node);
+        if (!component)
+            return false;
+        AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
+        g_object_unref(component);
+        if (r && r->width > 0 && r->height > 0 && r->x >= 0 && r->y >= 0)
+            found = QRect(r->x, r->y, r->width, r->height);
+        g_free(r);
+        return found.has_value();
+    });
+    return found;
+}
+
+bool click(Pointer& pointer, qint64 pid, const QString& name)
+{
+    std::optional<QRect> at;
+    if (!waitFor([&] { return (at = shownAt(pid, name)).has_value(); }, 30)) {
+        std::fprintf(stderr, "idle_memory: no \"%s\" shown; shown:\n%s\n", qPrintable(name), shownElements(pid).c_str());
+        return false;
+    }
+    pointer.glideTo(at->center());
+    pointer.click();
+    return true;
+}
+
+// Typed as a hand types: a key at a time.
+void type(X11& x, const QString& text)
+{
+    for (const QChar c : text) {
+        const unsigned long sym = c == u' ' ? XK_space : c.toLower().unicode();
+        x.key(sym, true);
+        pause(0.03);
+        x.key(sym, false);
+        pause(0.12);
+    }
+}
+
+// As the window manager's close button does.
+void closeWindow(unsigned long window)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, window, False, NoEventMask, &event);
+    XCloseDisplay(dpy);
+}
+
+int runWindow(const QString& tovik, const QString& makeHistory, int count)
+{
+    qputenv("TOVIK_DEFAULTS_SUITE", suiteName.toUtf8());
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    if (QProcess::execute(makeHistory, {QStringLiteral("--qa"), QString::number(count)}) != 0)
+        return refuse(QStringLiteral("the history could not be made"));
+    FakeStatusWatcher watcher;
+    if (!watcher.isRunning())
+        return refuse(QStringLiteral("no StatusNotifier watcher could be had on the session bus"));
+    printBareQt();
+    Program program(tovik, trayStart(), workFolder() + QStringLiteral("/tovik-window.out"));
+    const qint64 pid = program.pid();
+    if (!waitFor([&] { return !watcher.items().isEmpty(); }, 60))
+        return refuse(QStringLiteral("the tray item did not register"));
+    // The celebrations' first check reads the history 20 s after the start.
+    pause(30);
+    printStep(QStringLiteral("the tray, 30 s after the start"), pid);
+
+    X11 x;
+    Pointer pointer;
+    QProcess::execute(tovik, {QStringLiteral("--show-window")});
+    if (!waitFor([&] { return x.windowOf(pid).has_value() && shownAt(pid, QStringLiteral("Insights")); }, 60))
+        return refuse(QStringLiteral("the window did not open"));
+    pause(10);
+    printStep(QStringLiteral("window open, 10 s"), pid);
+    const QStringList pages = {QStringLiteral("History"),    QStringLiteral("Insights"),   QStringLiteral("Cabinet"),
+                               QStringLiteral("Dictionary"), QStringLiteral("Snippets"),   QStringLiteral("Style"),
+                               QStringLiteral("Command Mode"), QStringLiteral("Home")};
+    for (const QString& page : pages) {
+        if (!click(pointer, pid, page))
+            return refuse(QStringLiteral("no sidebar row ") + page);
+        pause(4);
+        printStep(QStringLiteral("after ") + page, pid);
+    }
+    if (!click(pointer, pid, QStringLiteral("History")))
+        return refuse(QStringLiteral("no sidebar row History"));
+    pause(3);
+    // Words most rows hold: the searches that find the most cost the most.
+    for (const QString& search : {QStringLiteral("the"), QStringLiteral("and"), QStringLiteral("to")}) {
+        if (!click(pointer, pid, QStringLiteral("Search your dictations")))
+            return refuse(QStringLiteral("no search field"));
+        x.chord({XK_Control_L}, XK_a);
+        type(x, search);
+        pause(4);
+        printStep(QStringLiteral("searched \"") + search + u'"', pid);
+    }
+    pause(25);
+    printStep(QStringLiteral("30 s on the searched History"), pid);
+    if (!click(pointer, pid, QStringLiteral("Insights")))
+        return refuse(QStringLiteral("no sidebar row Insights"));
+    pause(4);
+    printStep(QStringLiteral("Insights after the searches"), pid);
+    pause(26);
+    printStep(QStringLiteral("Insights, 30 s"), pid);
+    const std::optional<unsigned long> window = x.windowOf(pid);
+    if (!window)
+        return refuse(QStringLiteral("the window went"));
+    closeWindow(*window);
+    pause(60);
+    printStep(QStringLiteral("a minute after the close"), pid);
+    if (!program.isRunning())
+        return refuse(QStringLiteral("the program ended during the measurement"));
+    return 0;
+}
+
 } // namespace
 } // namespace tovik::desktop
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    if (argc >= 3 && QByteArray(argv[1]) == "--window" && !tovik::desktop::workFolder().isEmpty())
+        return tovik::desktop::runWindow(qEnvironmentVariable("TOVIK_EXECUTABLE"), QString::fromLocal8Bit(argv[2]),
+                                         argc > 3 ? QByteArray(argv[3]).toInt() : 50000);
     if (argc < 2 || argc > 3 || tovik::desktop::workFolder().isEmpty()) {
         std::fprintf(stderr, "usage: run_desktop.sh idle_memory <tovik> <16 kHz mono WAV> [minutes]\n");
         return 2;

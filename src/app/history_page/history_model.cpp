@@ -4,6 +4,8 @@
 #include "core/concurrency/task_context.h"
 #include "core/memory/freed_heap.h"
 #include "core/store/dictation_store.h"
+#include "ui/draw/image_cache.h"
+#include "ui/text/text_layout.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -26,6 +28,12 @@ constexpr int commandLimit = 5000;
 // The rows of each kind a search answers with first: more than the list shows at its
 // first frame, few enough for a bounded read of a few milliseconds.
 constexpr int firstPageRows = 50;
+// An answer of this many rows or more leaves megabytes of heap when it is freed: enough to
+// hand back to the system at once. Fewer leave too little to be worth the trim.
+constexpr qsizetype giveBackRows = 2000;
+// How long the newest answer shows before what earlier searches drew is let go: its rows
+// have been drawn by then, and a search typed on goes on within it.
+constexpr double searchSettled = 3.0;
 
 // The records are moved into the list: copying tens of thousands of them was a good part
 // of a whole answer's time.
@@ -189,6 +197,7 @@ HistoryModel::HistoryModel(std::shared_ptr<DictationStore> store, bool synchrono
 
 HistoryModel::~HistoryModel()
 {
+    m_searchAway.cancel();
     if (m_read.isValid())
         m_read.cancel();
     if (m_detailRead.isValid())
@@ -200,6 +209,9 @@ void HistoryModel::setSearch(const QString& text, bool fromField)
     if (text == m_search)
         return;
     m_search = text;
+    m_searchAway.cancel();
+    if (!m_searchMarks)
+        m_searchMarks = SearchMarks{ui::TextLayout::mark(), ui::ImageCache::mark()};
     // The field shows the text either way; a search set elsewhere is the page's change too.
     Q_EMIT searched();
     if (fromField)
@@ -454,6 +466,13 @@ void HistoryModel::publish(Prepared prepared, quint64 generation)
     if (m_complete)
         m_keptCounts.reset();
     m_shownSearch = std::move(prepared.search);
+    // Each search replaces the answer before it: over a long history that is tens of
+    // megabytes, which would otherwise stay with the process until the page is left.
+    if (m_items && m_items->size() >= giveBackRows) {
+        giveBackWhenFreed(m_items);
+        if (m_listing)
+            giveBackWhenFreed(m_listing->second);
+    }
     m_items = std::move(prepared.items);
     // The listing holds while the filters and the day are those it was made for.
     const Filters& made = prepared.filters;
@@ -466,7 +485,27 @@ void HistoryModel::publish(Prepared prepared, quint64 generation)
     // The entry shown may have changed in the store: it is read again, and shown until then.
     if (m_selection == before && m_complete)
         readSelected(true);
+    if (m_complete && m_shownSearch == m_search)
+        forgetEarlierSearchesLater();
     announceListed();
+}
+
+void HistoryModel::forgetEarlierSearchesLater()
+{
+    if (!m_searchMarks)
+        return;
+    const SearchMarks marks = *m_searchMarks;
+    m_searchMarks.reset();
+    const std::weak_ptr<const void> life = m_life;
+    m_searchAway = Clock::current().after(searchSettled, [life, marks] {
+        MainThread::post([life, marks] {
+            if (life.expired())
+                return;
+            ui::TextLayout::forgetUnusedSince(marks.layouts);
+            ui::ImageCache::forgetUnusedSince(marks.images);
+            FreedHeap::giveBack();
+        });
+    });
 }
 
 void HistoryModel::setApp(const std::optional<QString>& app)

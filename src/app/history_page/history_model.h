@@ -3,6 +3,7 @@
 #include "app/history_page/history_item.h"
 #include "app/history_page/history_listing.h"
 #include "app/history_page/history_range.h"
+#include "core/concurrency/clock.h"
 #include "core/concurrency/task.h"
 
 #include <QDateTime>
@@ -158,6 +159,14 @@ private:
     quint64 m_detailGeneration = 0;
     Task<void> m_detailRead;
     std::shared_ptr<const void> m_life = std::make_shared<int>(0);
+    // What the drawing caches held when the search began to change: what earlier answers
+    // laid out and no frame since has used goes once the newest answer has shown a while.
+    struct SearchMarks {
+        quint64 layouts = 0, images = 0;
+    };
+    std::optional<SearchMarks> m_searchMarks;
+    Timer m_searchAway;
+    void forgetEarlierSearchesLater();
 
     struct ListingKey {
         const void* items = nullptr;

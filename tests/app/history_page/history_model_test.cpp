@@ -1,14 +1,17 @@
 #include "app/history_page/history_model.h"
 #include "app/main_window/main_model.h"
+#include "core/concurrency/virtual_clock.h"
 #include "core/memory/freed_heap.h"
 #include "core/store/dictation_store.h"
 #include "core/store/record_codings.h"
+#include "ui/text/text_layout.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <malloc.h>
@@ -323,6 +326,34 @@ TEST(HistoryModelTest, TheReturnListsItsFirstPageBeforeTheWholeReadEnds)
     }
 }
 
+// What an earlier answer laid out goes a while after the newest has shown; what that one
+// drew since the search began stays.
+TEST(HistoryModelTest, ASettledSearchLetsGoOfWhatEarlierAnswersLaidOut)
+{
+    VirtualClock clock;
+    ScopedClock scoped(clock);
+    ui::Environment env;
+    env.font = ui::Font::system(16, ui::FontWeight::Regular);
+    const auto layOut = [&env](const QString& text) { return ui::TextLayout::make(text, env, 300.0, std::nullopt); };
+    HistoryModel model(history());
+    model.reload();
+    ASSERT_TRUE(until([&] { return model.complete(); }));
+    (void)layOut(QStringLiteral("a row the whole list showed"));
+    model.setSearch(QStringLiteral("zq"));
+    (void)layOut(QStringLiteral("a row the answer shows"));
+    ASSERT_TRUE(until([&] { return model.complete() && model.shownSearch() == QStringLiteral("zq"); }));
+    const size_t answered = ui::TextLayout::cachedBytes();
+    clock.advance(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui::TextLayout::cachedBytes(), answered) << "let go of before the answer settled";
+    clock.advance(5);
+    EXPECT_TRUE(until([&] { return ui::TextLayout::cachedBytes() < answered; }));
+    // Asking marks a layout used: the one that goes is asked for last.
+    const auto kept = [&env](const QString& text) { return ui::TextLayout::kept(text, env, 300.0, std::nullopt) != nullptr; };
+    EXPECT_TRUE(kept(QStringLiteral("a row the answer shows")));
+    EXPECT_FALSE(kept(QStringLiteral("a row the whole list showed")));
+}
+
 // What the allocator has handed out, in bytes.
 size_t heapInUse()
 {
@@ -333,31 +364,43 @@ size_t heapInUse()
 std::atomic<size_t> lowestAtGiveBack{std::numeric_limits<size_t>::max()};
 
 // Letting go of the rows hands the heap back once they are freed, whichever thread frees
-// them: a trim that runs while they are still being freed finds nothing to give back.
+// them: a trim that runs while they are still being freed finds nothing to give back. The
+// page lets go of them when it is left, and a search lets go of the answer before it.
 TEST(HistoryModelTest, LettingGoOfTheRowsGivesTheHeapBackOnceTheyAreFreed)
 {
 #if defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "ThreadSanitizer's allocator keeps its heap out of glibc's figures";
 #endif
-    auto store = history();
-    HistoryModel model(store);
-    const size_t empty = heapInUse();
-    model.reload();
-    ASSERT_TRUE(until([&] { return model.complete() && model.items().size() == 9001; }));
-    const size_t read = heapInUse();
-    ASSERT_GT(read, empty + (1 << 20));
-    const size_t rowsGone = read - (read - empty) / 2;
+    struct Case {
+        const char* name;
+        std::function<void(HistoryModel&)> letGo;
+    };
+    const Case cases[] = {
+        {"the page left", [](HistoryModel& model) { model.forget(); }},
+        {"a search finding a third", [](HistoryModel& model) { model.setSearch(QStringLiteral("zq")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = history();
+        HistoryModel model(store);
+        const size_t empty = heapInUse();
+        model.reload();
+        ASSERT_TRUE(until([&] { return model.complete() && model.items().size() == 9001; }));
+        const size_t read = heapInUse();
+        ASSERT_GT(read, empty + (1 << 20));
+        const size_t rowsGone = read - (read - empty) / 2;
 
-    lowestAtGiveBack = std::numeric_limits<size_t>::max();
-    FreedHeap::setGivenBackObserver([] {
-        const size_t now = heapInUse();
-        size_t lowest = lowestAtGiveBack.load();
-        while (now < lowest && !lowestAtGiveBack.compare_exchange_weak(lowest, now)) {
-        }
-    });
-    model.forget();
-    EXPECT_TRUE(until([&] { return lowestAtGiveBack.load() < rowsGone; }));
-    FreedHeap::setGivenBackObserver(nullptr);
+        lowestAtGiveBack = std::numeric_limits<size_t>::max();
+        FreedHeap::setGivenBackObserver([] {
+            const size_t now = heapInUse();
+            size_t lowest = lowestAtGiveBack.load();
+            while (now < lowest && !lowestAtGiveBack.compare_exchange_weak(lowest, now)) {
+            }
+        });
+        c.letGo(model);
+        EXPECT_TRUE(until([&] { return lowestAtGiveBack.load() < rowsGone; }));
+        FreedHeap::setGivenBackObserver(nullptr);
+    }
 }
 
 } // namespace
