@@ -14,6 +14,7 @@
 // The shell's time of one statement is the wall time of a shell run with the statement
 // repeated, less that of the same run without it, divided by the repetitions; its output
 // goes to /dev/null, as ours goes into records.
+#include <array>
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -293,6 +294,22 @@ void storeSearchPhrase(benchmark::State& state)
     }
 }
 
+// Phrases of common words that do find rows, the newest page of them: the search a user
+// types, where the index narrows the rows down to many candidates and LIKE keeps some.
+const std::array<const char*, 4> foundPhrases{"send the", "review today", "the meeting tomorrow", "please send"};
+
+void storeSearchFoundPhrase(benchmark::State& state)
+{
+    DictationStore store(fixture().file(int(state.range(0))));
+    const QString phrase = QString::fromLatin1(foundPhrases[size_t(state.range(1))]);
+    for (auto _ : state) {
+        const auto found = store.recent(50, phrase);
+        benchmark::DoNotOptimize(found);
+        state.counters["rows"] = double(found.size());
+    }
+    state.SetLabel(phrase.toStdString());
+}
+
 // Two letters make no trigram: every row is read.
 void storeSearchTwoLetters(benchmark::State& state)
 {
@@ -410,6 +427,7 @@ BENCHMARK(shellSearchWord) SHELL;
 BENCHMARK(shellSearchWordIndexed) SHELL;
 BENCHMARK(storeSearchCommonWord) SIZES;
 BENCHMARK(storeSearchPhrase) SIZES;
+BENCHMARK(storeSearchFoundPhrase)->ArgsProduct({{10000, 100000}, {0, 1, 2, 3}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(storeSearchTwoLetters) SIZES;
 BENCHMARK(storeSearchTwoLettersFirstAnswer) SIZES;
 BENCHMARK(storeDeleteOlder) SIZES->Iterations(10);

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,6 +60,89 @@ QStringList menuItems(qint64 pid)
     });
     return out;
 }
+
+// The elements of a process whose state says they hold the keyboard's focus, as a screen
+// reader finds them, outermost first (the window's own widget may say so too).
+QList<std::pair<QString, AtspiRole>> focusedElements(qint64 pid)
+{
+    QList<std::pair<QString, AtspiRole>> out;
+    walkApplication(pid, [&](AtspiAccessible* node) {
+        AtspiStateSet* states = atspi_accessible_get_state_set(node);
+        if (states && atspi_state_set_contains(states, ATSPI_STATE_FOCUSED))
+            out.append({nameOf(node), atspi_accessible_get_role(node, nullptr)});
+        if (states)
+            g_object_unref(states);
+        return false;
+    });
+    return out;
+}
+
+// Whether a push button of that name says it is in that state.
+bool buttonIn(qint64 pid, const QString& name, AtspiStateType state)
+{
+    bool found = false;
+    walkApplication(pid, [&](AtspiAccessible* node) {
+        if (atspi_accessible_get_role(node, nullptr) != ATSPI_ROLE_PUSH_BUTTON || nameOf(node) != name)
+            return false;
+        AtspiStateSet* states = atspi_accessible_get_state_set(node);
+        found = states && atspi_state_set_contains(states, state);
+        if (states)
+            g_object_unref(states);
+        return true;
+    });
+    return found;
+}
+
+std::string describe(const QList<std::pair<QString, AtspiRole>>& elements)
+{
+    QStringList out;
+    for (const auto& [name, role] : elements)
+        out.append(name + QStringLiteral(" (role %1)").arg(int(role)));
+    return out.isEmpty() ? std::string("nothing focused") : out.join(QStringLiteral(", ")).toStdString();
+}
+
+// What a screen reader is told of one process: the names its elements take on as they
+// change (an announcement on this Qt) and the elements that take the focus, in order.
+class HeardEvents {
+public:
+    explicit HeardEvents(qint64 pid) : m_pid(pid)
+    {
+        m_listener = atspi_event_listener_new(&HeardEvents::heard, this, nullptr);
+        for (const char* kind : {"object:property-change:accessible-name", "object:state-changed:focused"})
+            atspi_event_listener_register(m_listener, kind, nullptr);
+    }
+    ~HeardEvents()
+    {
+        for (const char* kind : {"object:property-change:accessible-name", "object:state-changed:focused"})
+            atspi_event_listener_deregister(m_listener, kind, nullptr);
+        g_object_unref(m_listener);
+    }
+    HeardEvents(const HeardEvents&) = delete;
+    HeardEvents& operator=(const HeardEvents&) = delete;
+
+    // The events come through the main loop that waitFor() turns.
+    const QStringList& names() const { return m_names; }
+    const QStringList& focused() const { return m_focused; }
+
+private:
+    static void heard(AtspiEvent* event, void* data)
+    {
+        auto* self = static_cast<HeardEvents*>(data);
+        if (event->source && atspi_accessible_get_process_id(event->source, nullptr) == guint(self->m_pid)) {
+            const QString type = QString::fromUtf8(event->type);
+            if (type.startsWith(QStringLiteral("object:state-changed:focused")) && event->detail1 == 1)
+                self->m_focused.append(nameOf(event->source));
+            else if (type.startsWith(QStringLiteral("object:property-change:accessible-name")))
+                self->m_names.append(nameOf(event->source));
+        }
+        g_boxed_free(atspi_event_get_type(), event); // the callback owns it
+    }
+
+    qint64 m_pid;
+    AtspiEventListener* m_listener = nullptr;
+    QStringList m_names;
+    QStringList m_focused;
+};
 
 // Puts back what a case changed in the session, however the case ends.
 struct AtEnd {
@@ -338,6 +422,68 @@ TEST_F(DesktopFirstRun, SendLinkOfflineShowsTheFailureAndLogsIt)
     EXPECT_TRUE(waitFor([&] { return showsNamed(tovik.pid(), QStringLiteral("Something went wrong. Try again in a moment.")); }, 20))
         << shownElements(tovik.pid());
     EXPECT_FALSE(showsNamed(tovik.pid(), QStringLiteral("Waiting for you to open the link…")));
+    pointer.moveTo(QPoint(1, 1));
+    EXPECT_TRUE(tovik.end());
+}
+
+// Onboarding with a screen reader on: the step that opens holds the keyboard's focus on its
+// first control without a Tab, and its title is said as it comes.
+TEST_F(DesktopFirstRun, EachOnboardingStepFocusesItsFirstControlAndSaysItsTitle)
+{
+    FakeStatusWatcher watcher;
+    trayStart();
+    TovikRun tovik({QStringLiteral("--onboarding")});
+    ASSERT_TRUE(tovik.started()) << "Tovik did not finish its start-up";
+    HeardEvents heard(tovik.pid());
+    std::optional<QRect> send;
+    ASSERT_TRUE(waitFor([&] { return (send = buttonOnScreen(tovik.pid(), QStringLiteral("Email me a sign in link"))).has_value(); }, 60))
+        << shownElements(tovik.pid());
+    X11 x;
+    if (const auto window = x.windowOf(tovik.pid()))
+        x.activate(*window);
+    // The sign-in step: its address field has the focus.
+    QList<std::pair<QString, AtspiRole>> focus;
+    EXPECT_TRUE(waitFor([&] { return !(focus = focusedElements(tovik.pid())).isEmpty() && focus.last().second == ATSPI_ROLE_TEXT; }, 20))
+        << describe(focus);
+
+    // Skipped by its link, as a hand does; the next step is "Welcome!", its sources in chips.
+    const QStringList skip = namesContaining(tovik.pid(), QStringLiteral("Skip for now"));
+    ASSERT_FALSE(skip.isEmpty()) << shownElements(tovik.pid());
+    const std::optional<QRect> link = buttonOnScreen(tovik.pid(), skip.first());
+    ASSERT_TRUE(link.has_value()) << shownElements(tovik.pid());
+    Pointer pointer;
+    pointer.glideTo(link->center());
+    pause(0.2);
+    const qsizetype focusedBefore = heard.focused().size();
+    pointer.click();
+    ASSERT_TRUE(waitFor([&] { return showsNamed(tovik.pid(), QStringLiteral("How did you hear about Tovik?")); }, 20))
+        << shownElements(tovik.pid());
+    // No key pressed since: the first source holds the focus, the reader was told so, and it
+    // heard the step's title ("Welcome, " and the user's first name).
+    EXPECT_TRUE(waitFor([&] { return !(focus = focusedElements(tovik.pid())).isEmpty() && focus.last().first == QStringLiteral("TikTok"); }, 10))
+        << describe(focus);
+    EXPECT_TRUE(waitFor([&] { return heard.focused().mid(focusedBefore).contains(QStringLiteral("TikTok")); }, 10))
+        << heard.focused().join(u'|').toStdString();
+    EXPECT_TRUE(waitFor([&] { return !heard.names().filter(QRegularExpression(QStringLiteral("^Welcome(, .+)?!$"))).isEmpty(); }, 10))
+        << heard.names().join(u'|').toStdString();
+
+    // The focused source chosen with the space bar, then Continue: the data step comes with
+    // its first choice focused and its title said.
+    x.key(XK_space, true);
+    x.key(XK_space, false);
+    EXPECT_TRUE(waitFor([&] { return buttonIn(tovik.pid(), QStringLiteral("TikTok"), ATSPI_STATE_SELECTED); }, 10))
+        << "the space bar did not reach the focused source";
+    std::optional<QRect> next;
+    ASSERT_TRUE(waitFor([&] { return (next = buttonOnScreen(tovik.pid(), QStringLiteral("Continue"))).has_value(); }, 10))
+        << shownElements(tovik.pid());
+    pause(0.5); // Continue is enabled once a source is chosen
+    pointer.glideTo(next->center());
+    pause(0.2);
+    pointer.click();
+    EXPECT_TRUE(waitFor([&] { return heard.names().contains(QStringLiteral("You control your data")); }, 20))
+        << heard.names().join(u'|').toStdString() << "\n" << shownElements(tovik.pid());
+    EXPECT_TRUE(waitFor([&] { return !(focus = focusedElements(tovik.pid())).isEmpty() && focus.last().first.startsWith(QStringLiteral("Keep my history")); }, 10))
+        << describe(focus);
     pointer.moveTo(QPoint(1, 1));
     EXPECT_TRUE(tovik.end());
 }

@@ -8,81 +8,39 @@ set -euo pipefail
 program="$1"
 tovik="$2"
 shift 2
-
-fail() {
-  echo "gnome desktop test: $*" >&2
-  exit 1
-}
-
-for tool in mutter dbus-run-session gdbus pulseaudio pactl pacat; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup.sh)"
-done
+export desktop_name=gnome\ desktop desktop_scripts
+desktop_scripts="$(cd "$(dirname "$0")" && pwd)"
+source "$desktop_scripts/desktop_home.sh"
+desktop_require mutter dbus-run-session gdbus pulseaudio pactl pacat
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tovik-gnome.XXXXXX")"
 cleanup() {
-  if [[ -f "$work/inner.pids" ]]; then
-    while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$work/inner.pids"
-  fi
+  desktop_stop_started
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_STATE_HOME="$HOME/.local/state"
-export XDG_CACHE_HOME="$HOME/.cache" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_CACHE_HOME"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-unset DISPLAY WAYLAND_DISPLAY SWAYSOCK DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS PULSE_SERVER QT_QPA_PLATFORM
-unset GDK_BACKEND NO_AT_BRIDGE
-export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland GSETTINGS_BACKEND=memory
-# No test reaches another address: every outside request fails at a closed local port.
-for variable in ALL_PROXY HTTPS_PROXY HTTP_PROXY all_proxy https_proxy http_proxy; do
-  export "$variable=http://127.0.0.1:9"
-done
-unset NO_PROXY no_proxy
-export TOVIK_DESKTOP_WORK="$work" TOVIK_EXECUTABLE="$tovik"
-cp "$(dirname "$0")/virtual_microphone.pa" "$work/default.pa"
+unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
+desktop_home "$work" "$tovik"
+export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
-work="$TOVIK_DESKTOP_WORK"
-fail() { echo "gnome desktop test: $*" >&2; exit 1; }
-started() { echo "$1" >>"$work/inner.pids"; }
-stop() {
-  [[ -f "$work/inner.pids" ]] && while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$work/inner.pids"
-  rm -f "$work/inner.pids"
-}
-trap stop EXIT
-waited() { # seconds, then a condition
-  local tries=$(($1 * 20)); shift
-  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.05; done
-  "$@"
-}
+source "$desktop_scripts/desktop_home.sh"
+trap desktop_stop_started EXIT
+desktop_accessibility_bus
+desktop_start_sound
 
-# The accessibility bus first, with the session's runtime folder, so its socket is this
-# session's own.
-gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress \
-  >/dev/null || fail "the accessibility bus did not start"
-
-pulseaudio -n -F "$work/default.pa" --daemonize=no --exit-idle-time=-1 --log-target=stderr \
-  >"$work/pulseaudio.log" 2>&1 &
-started $!
-
-mutter --headless --wayland --no-x11 --virtual-monitor 1280x800 --wayland-display=gnome-0 >"$work/mutter.log" 2>&1 &
-started $!
-waited 20 test -S "$XDG_RUNTIME_DIR/gnome-0" || { cat "$work/mutter.log" >&2; fail "mutter did not start"; }
+mutter --headless --wayland --no-x11 --virtual-monitor 1280x800 --wayland-display=gnome-0 >"$TOVIK_DESKTOP_WORK/mutter.log" 2>&1 &
+desktop_started $!
+desktop_waited 20 test -S "$XDG_RUNTIME_DIR/gnome-0" || { cat "$TOVIK_DESKTOP_WORK/mutter.log" >&2; desktop_fail "mutter did not start"; }
 export WAYLAND_DISPLAY=gnome-0 QT_QPA_PLATFORM=wayland
 # The bus's activation environment is left without the display: GNOME's portal would put its
 # RemoteDesktop consent dialog up at Tovik's start, a window of the desktop's that takes the
 # focus as it should and is no part of what this test checks.
 
-waited 20 pactl info >/dev/null 2>&1 || { cat "$work/pulseaudio.log" >&2; fail "PulseAudio did not start"; }
-# A steady stream of silence keeps the virtual microphone ticking every 10 ms, as a real one does.
-pacat --playback --device=vmic --latency-msec=10 --raw --format=s16le --rate=16000 --channels=1 /dev/zero \
-  >/dev/null 2>&1 &
-started $!
-
+desktop_sound_ready
 status=0
 "$@" || status=$?
 exit $status
@@ -90,13 +48,5 @@ INNER
 
 status=0
 dbus-run-session -- bash "$work/inner.sh" "$program" "$@" || status=$?
-if ((status != 0)); then
-  [[ -f "$work/mutter.log" ]] && { echo "---- mutter.log (last 40 lines)"; tail -n 40 "$work/mutter.log"; }
-  for log in "$XDG_STATE_HOME"/Tovik/*.log; do
-    [[ -f "$log" ]] && { echo "---- $log (last 80 lines)"; tail -n 80 "$log"; }
-  done
-  for out in "$work"/*.out; do
-    [[ -f "$out" ]] && { echo "---- $(basename "$out") (last 120 lines)"; tail -n 120 "$out"; }
-  done
-fi
+((status == 0)) || desktop_show_logs "$work/mutter.log"
 exit $status

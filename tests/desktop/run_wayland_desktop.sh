@@ -10,15 +10,11 @@ program="$1"
 tovik="$2"
 shift 2
 
-fail() {
-  echo "wayland desktop test: $*" >&2
-  exit 1
-}
-
-for tool in sway swaymsg Xwayland xhost foot mousepad xterm wl-copy wl-paste pulseaudio pactl paplay pacat \
-  dbus-run-session gdbus setpriv; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup.sh)"
-done
+export desktop_name=wayland\ desktop desktop_scripts
+desktop_scripts="$(cd "$(dirname "$0")" && pwd)"
+source "$desktop_scripts/desktop_home.sh"
+desktop_require sway swaymsg Xwayland xhost foot mousepad xterm wl-copy wl-paste pulseaudio pactl paplay pacat \
+  dbus-run-session gdbus setpriv
 
 compositor_user=nobody
 compositor_uid="$(id -u "$compositor_user")"
@@ -34,34 +30,20 @@ compositor="$(mktemp -d /tmp/tovik-sway.XXXXXX)"
 chown "$compositor_uid:$compositor_gid" "$compositor"
 chmod 700 "$compositor"
 cleanup() {
-  if [[ -f "$work/inner.pids" ]]; then
-    while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$work/inner.pids"
-  fi
+  desktop_stop_started
   wait 2>/dev/null || true
   rm -rf "$work" "$compositor"
 }
 trap cleanup EXIT
 
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_STATE_HOME="$HOME/.local/state"
-export XDG_CACHE_HOME="$HOME/.cache" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_CACHE_HOME"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-unset DISPLAY WAYLAND_DISPLAY SWAYSOCK DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS PULSE_SERVER QT_QPA_PLATFORM
-unset GDK_BACKEND NO_AT_BRIDGE
-export GSETTINGS_BACKEND=memory
-# No test reaches another address: every outside request fails at a closed local port.
-for variable in ALL_PROXY HTTPS_PROXY HTTP_PROXY all_proxy https_proxy http_proxy; do
-  export "$variable=http://127.0.0.1:9"
-done
-unset NO_PROXY no_proxy
-export TOVIK_DESKTOP_WORK="$work" TOVIK_EXECUTABLE="$tovik" TOVIK_COMPOSITOR_DIR="$compositor"
+unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
+desktop_home "$work" "$tovik"
+export TOVIK_COMPOSITOR_DIR="$compositor"
 export SWAYSOCK="$compositor/sway-ipc.sock"
 # Sanitizer reports, from any program of the run (a sanitized build).
-source "$(dirname "$0")/sanitizer_reports.sh"
+source "$desktop_scripts/sanitizer_reports.sh"
 sanitizer_reports_watch "$work/sanitizer"
 
-cp "$(dirname "$0")/virtual_microphone.pa" "$work/default.pa"
 cat >"$compositor/config" <<'CONFIG'
 xwayland enable
 output HEADLESS-1 resolution 1280x800
@@ -75,51 +57,29 @@ cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
 work="$TOVIK_DESKTOP_WORK"
 compositor="$TOVIK_COMPOSITOR_DIR"
-fail() { echo "wayland desktop test: $*" >&2; exit 1; }
-started() { echo "$1" >>"$work/inner.pids"; }
-stop() {
-  [[ -f "$work/inner.pids" ]] && while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$work/inner.pids"
-  rm -f "$work/inner.pids"
-}
-trap stop EXIT
-waited() { # seconds, then a condition
-  local tries=$(($1 * 20)); shift
-  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.05; done
-  "$@"
-}
+source "$desktop_scripts/desktop_home.sh"
+trap desktop_stop_started EXIT
 
-# The accessibility bus first, with the session's runtime folder, so its socket is this
-# session's own.
-gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress \
-  >/dev/null || fail "the accessibility bus did not start"
-
-pulseaudio -n -F "$work/default.pa" --daemonize=no --exit-idle-time=-1 --log-target=stderr \
-  >"$work/pulseaudio.log" 2>&1 &
-started $!
+desktop_accessibility_bus
+desktop_start_sound
 
 env -i PATH="$PATH" HOME="$compositor" XDG_RUNTIME_DIR="$compositor" SWAYSOCK="$SWAYSOCK" \
   WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
   setpriv --reuid="$COMPOSITOR_UID" --regid="$COMPOSITOR_GID" --clear-groups -- \
   sway --config "$compositor/config" >"$work/sway.log" 2>&1 &
-started $!
+desktop_started $!
 socket_up() { compgen -G "$compositor/wayland-[0-9]" >/dev/null && [[ -S "$SWAYSOCK" ]] && swaymsg -t get_version >/dev/null 2>&1; }
-waited 20 socket_up || { cat "$work/sway.log" >&2; fail "the compositor did not start"; }
+desktop_waited 20 socket_up || { cat "$work/sway.log" >&2; desktop_fail "the compositor did not start"; }
 socket="$(compgen -G "$compositor/wayland-[0-9]" | head -n 1)"
 export WAYLAND_DISPLAY="$socket"
 
 # XWayland starts on first use; its display is reported by a child of the compositor, which
 # also admits the test's root clients to it.
 swaymsg exec "xhost +si:localuser:root >'$compositor/xhost.log' 2>&1 && echo \"\$DISPLAY\" >'$compositor/display.new' && mv '$compositor/display.new' '$compositor/display'" >/dev/null
-waited 30 test -s "$compositor/display" || { cat "$work/sway.log" "$compositor/xhost.log" >&2 2>/dev/null; fail "the XWayland display was not reported"; }
+desktop_waited 30 test -s "$compositor/display" || { cat "$work/sway.log" "$compositor/xhost.log" >&2 2>/dev/null; desktop_fail "the XWayland display was not reported"; }
 export DISPLAY="$(cat "$compositor/display")"
 
-waited 20 pactl info >/dev/null 2>&1 || { cat "$work/pulseaudio.log" >&2; fail "PulseAudio did not start"; }
-# A null sink renders in blocks as long as its inputs allow (up to 2 s when idle), which
-# would make the virtual microphone deliver late and in bursts; a steady low-latency
-# stream of silence keeps it ticking every 10 ms, as a real microphone does.
-pacat --playback --device=vmic --latency-msec=10 --raw --format=s16le --rate=16000 --channels=1 /dev/zero \
-  >/dev/null 2>&1 &
-started $!
+desktop_sound_ready
 
 status=0
 "$@" || status=$?
@@ -133,13 +93,5 @@ if ! sanitizer_reports_show; then
   echo "desktop test: a sanitizer reported the errors or leaks above" >&2
   ((status != 0)) || status=1
 fi
-if ((status != 0)); then
-  [[ -f "$work/sway.log" ]] && { echo "---- sway.log (last 40 lines)"; tail -n 40 "$work/sway.log"; }
-  for log in "$XDG_STATE_HOME"/Tovik/*.log; do
-    [[ -f "$log" ]] && { echo "---- $log (last 80 lines)"; tail -n 80 "$log"; }
-  done
-  for out in "$work"/*.out; do
-    [[ -f "$out" ]] && { echo "---- $(basename "$out") (last 120 lines)"; tail -n 120 "$out"; }
-  done
-fi
+((status == 0)) || desktop_show_logs "$work/sway.log"
 exit $status

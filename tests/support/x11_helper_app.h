@@ -118,6 +118,11 @@ public:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(x11HelperVariable), QStringLiteral("1"));
+        // The helper stands for another application: under ThreadSanitizer what races there
+        // is Qt's accessibility bridge and its bus thread, uninstrumented code whose locks the
+        // sanitizer cannot see. The reader under test keeps reporting.
+        if (env.contains(QStringLiteral("TSAN_OPTIONS")))
+            env.insert(QStringLiteral("TSAN_OPTIONS"), env.value(QStringLiteral("TSAN_OPTIONS")) + QStringLiteral(":report_bugs=0"));
         for (const auto& [name, value] : extraEnvironment)
             env.insert(name, value);
         m_process.setProcessEnvironment(env);

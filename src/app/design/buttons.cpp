@@ -8,6 +8,7 @@
 #include "ui/layout/custom_layout.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/scroll_to.h"
 
 namespace tovik::design {
 
@@ -98,9 +99,7 @@ View PageScroll(View content)
     return EnvironmentReader([content](const Environment& env) {
         if (!env.isSnapshot)
             return ScrollView(content, true);
-        return ColorView(Color::clear())
-            .overlay(content, Alignment::top())
-            .clipped(false);
+        return ScrolledIntoSight(ColorView(Color::clear()).overlay(content, Alignment::top()).clipped(false));
     });
 }
 

@@ -1,12 +1,12 @@
 #include "app/dictionary_page/dictionary_import_view.h"
 
-#include "app/components/import_card.h"
 #include "app/components/library_flow.h"
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
 #include "app/design/svg_icon.h"
 #include "app/design/typography.h"
 #include "app/dictionary_page/dictionary_page_model.h"
+#include "app/library_pages/library_page_view.h"
 #include "app/library_pages/library_texts.h"
 #include "core/text/unicode_text.h"
 #include "ui/text/text_view.h"
@@ -91,9 +91,7 @@ View ImportPreview(const DictionaryImport::Plan& plan)
     }
     std::vector<View> stack{components::Flow(8, 8, std::move(chips))};
     if (hidden >= 1)
-        stack.push_back(Text(QStringLiteral("and %1 more").arg(QLocale().toString(hidden)))
-                            .font(Fonts::calmCaption())
-                            .foregroundStyle(Calm::text3()));
+        stack.push_back(LibraryPageView::moreLine(hidden));
     return VStack(HAlign::Center, 12, std::move(stack))
         .padding(16)
         .frame({.maxWidth = kInfinity})
@@ -102,18 +100,13 @@ View ImportPreview(const DictionaryImport::Plan& plan)
 
 View DictionaryImportCard(DictionaryPageModel& page)
 {
-    const std::optional<DictionaryImport::Plan>& plan = page.importPlan();
-    return components::ImportCard{
-        .title = QStringLiteral("Import a Dictionary"),
-        .hint = QStringLiteral("or drop it here. One word or name per line, up to 3 MB."),
-        .formats = QStringLiteral("A .txt file: one word or name per line.\nA .csv file: the word in the first column. A "
-                                  "second column fixes a word Tovik mishears: what it hears first, then how to write it."),
-        .step = page.importStep(),
-        .error = page.importError(),
-        .onFile = [&page](const QUrl& url) { page.load(url.toLocalFile()); },
-        .review = plan ? review(page, *plan) : EmptyView(),
-    }
-        .body();
+    return LibraryPageView::importCard(
+        page,
+        {.title = QStringLiteral("Import a Dictionary"),
+         .hint = QStringLiteral("or drop it here. One word or name per line, up to 3 MB."),
+         .formats = QStringLiteral("A .txt file: one word or name per line.\nA .csv file: the word in the first column. A "
+                                   "second column fixes a word Tovik mishears: what it hears first, then how to write it.")},
+        [&page](const DictionaryImport::Plan& plan) { return review(page, plan); });
 }
 
 } // namespace tovik

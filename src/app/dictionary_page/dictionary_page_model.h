@@ -2,13 +2,12 @@
 
 #include "app/dictionary_page/dictionary_scenario.h"
 #include "app/dictionary_page/word_draft.h"
-#include "app/library_pages/import_flow.h"
+#include "app/library_pages/library_page_model.h"
 #include "core/text/dictionary_book.h"
 #include "core/text/dictionary_import.h"
 #include "core/text/dictionary_suggestions.h"
 
-#include <QObject>
-#include <QSet>
+#include <QList>
 #include <QStringList>
 #include <optional>
 
@@ -16,106 +15,73 @@ namespace tovik {
 
 class MainModel;
 
-// The Dictionary page's state and every change it makes: the user's words, learned
-// words and fix rules as rows, the tab, search, sort and selection, the word editor,
-// the suggestions banner and the import. The main window owns one for as long as it
-// lives; the page's view reads it and calls its operations. Every change is stored at
-// once through the settings, where the next dictation reads it. Main thread only.
-class DictionaryPageModel final : public QObject {
-    Q_OBJECT
-public:
+// The library page configuration of the Dictionary: the user's words, learned words and
+// fix rules as one entry a word, keyed by the word in lower case.
+struct DictionaryLibrary {
     using Entry = DictionaryBook::Entry;
-    using Suggestion = DictionarySuggestions::Suggestion;
+    using Key = QString;
+    using Draft = WordDraft;
+    using Plan = DictionaryImport::Plan;
+    using Scenario = DictionaryScenario;
+    using Order = bool (*)(const Entry&, const Entry&);
+
+    static constexpr LibraryRequest request = LibraryRequest::fixWord;
 
     static const QStringList& tabs();
+    static const LibraryWords& words();
+    static WordDraft requested();
+    static QList<Entry> stored();
+    static Key key(const Entry& entry);
+    static QString name(const Entry& entry) { return entry.word; }
+    // The word and its fixes.
+    static QString searchText(const Entry& entry);
+    static bool inTab(const QString& tab, const Entry& entry);
+    static Order tabOrder(const QString&) { return nullptr; }
+    static WordDraft draftFor(const Entry& entry);
+    static ImportFlow<Plan>::Planner planner();
+};
+
+// The Dictionary page's model: the library page over the words, with what only this page
+// does (the word editor's save, the suggestions banner, the import's apply and lines). The
+// main window owns one for as long as it lives; every change is stored at once through the
+// settings, where the next dictation reads it. Main thread only.
+class DictionaryPageModel final : public LibraryPageModel<DictionaryLibrary> {
+public:
+    using Suggestion = DictionarySuggestions::Suggestion;
 
     DictionaryPageModel(MainModel& model, DictionaryScenario scenario = {});
 
-    MainModel& main() const { return m_main; }
-    const DictionaryScenario& scenario() const { return m_scenario; }
-    // A new part of the render scenario: a pinned one puts the page in its state.
-    void setScenario(DictionaryScenario scenario);
-
     // --- Rows ----------------------------------------------------------------------------
-    QList<Entry> load() const;
-    void reload();
     // Called after every change the page makes: reload, then new suggestions.
     void afterEdit();
-    // Each time the page comes on screen: reload, and a pending request for a new fix.
-    void appear();
-    QList<Entry> shown() const;
     QString emptyLine() const;
     QString countLine() const;
     std::optional<QString> suggestLine() const;
     QStringList bannerWords() const;
     bool bannerShown() const;
 
-    const QList<Entry>& entries() const { return m_entries; }
-    const QString& tab() const { return m_tab; }
-    void setTab(const QString& tab);
-    const QSet<QString>& selected() const { return m_selected; }
-    void toggle(const Entry& entry);
-    bool searching() const { return m_searching; }
-    void setSearching(bool on);
-    const QString& query() const { return m_query; }
-    void setQuery(const QString& query);
-    bool alphabetical() const { return m_alphabetical; }
-    void toggleAlphabetical();
-
     // --- Editing -------------------------------------------------------------------------
-    const std::optional<WordDraft>& editor() const { return m_editor; }
-    void setEditor(std::optional<WordDraft> draft);
     void addWord();
-    void edit(const Entry& entry);
     void save(const WordDraft& draft);
-    void remove(const QList<Entry>& entries);
-    void removeSelected();
+    void remove(const QList<Entry>& entries) override;
 
     // --- Banner --------------------------------------------------------------------------
-    bool bannerClosed() const { return m_bannerClosed; }
     bool caughtUp() const { return m_caughtUp; }
     void addSuggestion(const Suggestion& suggestion);
-    void closeBanner();
 
     // --- Import --------------------------------------------------------------------------
-    bool importing() const { return m_import.importing(); }
-    void setImporting(bool on) { m_import.setImporting(on); }
-    void openImport() { m_import.open(); }
-    int importStep() const { return m_import.step(); }
-    const std::optional<DictionaryImport::Plan>& importPlan() const { return m_import.plan(); }
-    const QString& importName() const { return m_import.name(); }
-    const std::optional<QString>& importError() const { return m_import.error(); }
-    // Reads, parses and plans the file off the main thread; the last file chosen wins.
-    void load(const QString& path);
-    void chooseAnother() { m_import.chooseAnother(); }
     void applyImport(const DictionaryImport::Plan& plan);
     QString reviewLine(const DictionaryImport::Plan& plan) const;
 
-Q_SIGNALS:
-    void changed();
-
 private:
-    void toast(const QString& text, bool removal = false);
-    void announce() { Q_EMIT changed(); }
+    void bannerClosedForGood() override;
+    // A refusal carries the failure mark, never the tick of a change that happened.
+    void refuse(const QString& text) { toast(text, design::SVGIcon::close()); }
+    void done(const QString& text) { toast(text, design::SVGIcon::check()); }
+    void storeBook(const DictionaryBook::Collections& book);
 
-    MainModel& m_main;
-    void pin();
-
-    DictionaryScenario m_scenario;
-    QList<Entry> m_entries;
-    QList<QString> m_searchKeys; // each entry's word and fixes, folded for the search
-    QString m_tab;
-    QSet<QString> m_selected;
-    bool m_searching = false;
-    QString m_query;
-    bool m_alphabetical = false;
-    bool m_bannerClosed = false;
     bool m_caughtUp = false;
     QList<Suggestion> m_seenSuggestions;
-    std::optional<WordDraft> m_editor;
-    ImportFlow<DictionaryImport::Plan> m_import{QStringLiteral("words.csv"),
-                                                QStringLiteral("No words in that file. One word or name per line, please."),
-                                                [this] { announce(); }};
 };
 
 } // namespace tovik

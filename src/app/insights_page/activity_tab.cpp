@@ -13,15 +13,6 @@ namespace tovik {
 
 using namespace tovik::ui;
 
-namespace {
-
-View row(std::vector<View> cards)
-{
-    return EqualColumnsView(24, 300, std::move(cards));
-}
-
-} // namespace
-
 View ActivitySimple(const InsightsSnapshot& s, InsightsRange range, const InsightsUI::PaceCardMaker& paceCard)
 {
     const InsightsSnapshot::RangeStats& r = insightsRangeStats(s, range);
@@ -42,7 +33,7 @@ View ActivitySimple(const InsightsSnapshot& s, InsightsRange range, const Insigh
         second.push_back(WhereWordsGoCard::view(d));
     second.push_back(StreakCard::view(s, calendar));
 
-    std::vector<View> stack{row(std::move(first)), row(std::move(second))};
+    std::vector<View> stack{CardRow(std::move(first)), CardRow(std::move(second))};
     if (r.period.dictations >= 3 && InsightsWords::busiestHour(WhenYouTalkCard::byHour(d)))
         stack.push_back(WhenYouTalkCard::view(d));
     return VStack(HAlign::Leading, 24, std::move(stack));
@@ -59,14 +50,14 @@ View ActivityDepth(const InsightsSnapshot& s, InsightsRange range)
     if (WordsLineCard::points(d, range, s.firstDictation, now, calendar).size() >= 2)
         stack.push_back(WordsLineCard::view(d, range, s.firstDictation, now, calendar));
     if (r.period.dictations >= 3)
-        stack.push_back(row({HourGridCard::view(d), LengthsCard::view(d)}));
+        stack.push_back(CardRow({HourGridCard::view(d), LengthsCard::view(d)}));
     std::vector<View> tables;
     if (!d.apps.isEmpty())
         tables.push_back(AppsTableCard::view(d.apps));
     const QList<InsightsCount> tookOut = TookOutCard::rows(d);
     if (!tookOut.isEmpty())
         tables.push_back(TookOutCard::view(tookOut));
-    stack.push_back(row(std::move(tables)));
+    stack.push_back(CardRow(std::move(tables)));
     const QList<RecordsCard::Item> records = RecordsCard::items(s, d, calendar);
     if (!records.isEmpty())
         stack.push_back(RecordsCard::view(records));

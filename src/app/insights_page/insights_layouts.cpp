@@ -96,6 +96,11 @@ View EqualColumnsView(double spacing, double minWidth, std::vector<View> childre
     return CustomLayout(std::make_shared<const EqualColumns>(spacing, minWidth), std::move(children));
 }
 
+View CardRow(std::vector<View> cards)
+{
+    return EqualColumnsView(24, 300, std::move(cards));
+}
+
 View WrapView(double spacing, std::vector<View> children)
 {
     return CustomLayout(std::make_shared<const WrapLayout>(spacing), std::move(children));

@@ -40,5 +40,8 @@ struct WrapLayout final : ui::Layout {
 // The containers: the cards' grid rows and the new-word chips.
 ui::View EqualColumnsView(double spacing, double minWidth, std::vector<ui::View> children);
 ui::View WrapView(double spacing, std::vector<ui::View> children);
+// A tab's row of cards: equal columns 24 apart, none narrower than 300 (the tabs and the
+// placeholder shown while they load).
+ui::View CardRow(std::vector<ui::View> cards);
 
 } // namespace tovik

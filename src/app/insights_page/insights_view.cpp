@@ -55,8 +55,8 @@ View InsightsLoading()
     };
     return VStack(HAlign::Center, 24,
                   {
-                      EqualColumnsView(24, 300, {block(280), block(280), block(280)}),
-                      EqualColumnsView(24, 300, {block(380), block(380)}),
+                      CardRow({block(280), block(280), block(280)}),
+                      CardRow({block(380), block(380)}),
                   })
         .accessibilityElement(AccessibilityChildren::Ignore)
         .accessibilityLabel(QStringLiteral("Insights are loading"));

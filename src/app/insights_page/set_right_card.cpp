@@ -27,18 +27,6 @@ namespace SetRightCard {
 
 namespace {
 
-DictionaryBook::Collections readBook()
-{
-    return {TovikSettings::dictionary(), TovikSettings::learnedWords(), TovikSettings::fixRules()};
-}
-
-void storeBook(const DictionaryBook::Collections& book)
-{
-    TovikSettings::setDictionary(book.dictionary);
-    TovikSettings::setLearnedWords(book.learned);
-    TovikSettings::setFixRules(book.rules);
-}
-
 bool hasLetterOrDigit(const QString& text)
 {
     for (const QChar c : text)
@@ -63,22 +51,22 @@ const QString kFixedMark = QStringLiteral("|");
 
 Outcome fix(const QString& heard, const QString& wrote)
 {
-    DictionaryBook::Collections book = readBook();
+    DictionaryBook::Collections book = TovikSettings::dictionaryBook();
     if (const std::optional<QString> blocked = FixRules::fixRuleBlocked(book, heard, wrote))
         return {false, *blocked};
     if (!FixRules::addFixRule(book, heard, wrote, Clock::current().now()))
         return {false, unusableReason(heard, wrote)};
-    storeBook(book);
+    TovikSettings::setDictionaryBook(book);
     return {true, QStringLiteral("“") + heard + QStringLiteral("” to ") + wrote + QStringLiteral(", every time")};
 }
 
 Outcome add(const QString& wrote)
 {
-    DictionaryBook::Collections book = readBook();
+    DictionaryBook::Collections book = TovikSettings::dictionaryBook();
     if (!DictionaryBook::canAdd(wrote, book.dictionary))
         return {false, DictionaryBook::fullLine()};
     DictionaryBook::add(book, wrote, false);
-    storeBook(book);
+    TovikSettings::setDictionaryBook(book);
     return {true, QStringLiteral("Added “") + wrote + QStringLiteral("” to your Dictionary")};
 }
 

@@ -13,15 +13,6 @@ namespace tovik {
 
 using namespace tovik::ui;
 
-namespace {
-
-View row(std::vector<View> cards)
-{
-    return EqualColumnsView(24, 300, std::move(cards));
-}
-
-} // namespace
-
 View StyleSimple(MainModel& model, InsightsRange range)
 {
     const InsightsSnapshot::RangeStats& r = insightsRangeStats(model.snapshot(), range);
@@ -33,7 +24,7 @@ View StyleSimple(MainModel& model, InsightsRange range)
     std::vector<View> second{VStack(HAlign::Leading, 24, std::move(words))};
     if (peak)
         second.push_back(peak->view());
-    return VStack(HAlign::Leading, 24, {TalkerProfileCard::view(model), row(std::move(second))});
+    return VStack(HAlign::Leading, 24, {TalkerProfileCard::view(model), CardRow(std::move(second))});
 }
 
 View StyleDepth(MainModel& model, InsightsRange range)
@@ -66,7 +57,7 @@ View StyleDepth(MainModel& model, InsightsRange range)
         third.push_back(NewWordsCard::view(chips, d.newWords, s.vocabularySize, range));
     if (!setRight.isEmpty())
         third.push_back(SetRightCard::view(model, setRight));
-    return VStack(HAlign::Leading, 24, {row(std::move(first)), row(std::move(second)), row(std::move(third))});
+    return VStack(HAlign::Leading, 24, {CardRow(std::move(first)), CardRow(std::move(second)), CardRow(std::move(third))});
 }
 
 } // namespace tovik

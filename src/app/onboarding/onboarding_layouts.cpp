@@ -14,6 +14,7 @@
 #include "ui/time/animation.h"
 #include "ui/view/lazy.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
@@ -50,7 +51,10 @@ View takesStepFocus(OnboardingModel& model, View view)
             if (m)
                 m->stepFocusPlaced();
         };
-    return view.claimFocus(std::move(served), ClaimRing::AsBefore);
+    // Where the pointer led here the focus is ringless, and a ringless focus takes no keys;
+    // a screen reader's user hears the control focused and presses Space on it: with one
+    // listening, the focus shows and acts.
+    return view.claimFocus(std::move(served), QAccessible::isActive() ? ClaimRing::Shown : ClaimRing::AsBefore);
 }
 
 // Heading markup over several lines: the italic run carries on across a line break.

@@ -9,6 +9,7 @@
 #include "app/pipeline/audio_capture.h"
 #include "app/pipeline/captured_dictation.h"
 #include "app/pipeline/command_mode.h"
+#include "app/pipeline/dictation_flow.h"
 #include "app/pipeline/dictation_session.h"
 #include "app/pipeline/key_monitor.h"
 #include "core/concurrency/main_task.h"
@@ -20,6 +21,7 @@
 #include "core/pipeline/trigger_machine.h"
 #include "core/pipeline/vad.h"
 #include "core/pipeline/voice_stats.h"
+#include "core/providers/stt_mode.h"
 #include "core/store/dictation_record.h"
 #include "core/timeline/dictation_timeline.h"
 #include "platform/keys/key_poster.h"
@@ -195,24 +197,48 @@ private:
     bool resolveChordAtHandsFree(const SessionPtr& session);
     void handsFreeCommand(const SessionPtr& session);
 
-    // Processing after the release.
+    // Processing after the release: process() runs these steps in order, as the flow's
+    // decisions (dictation_flow.h) say; endRoad() saves the road it took.
     MainTask finishTask(SessionPtr session, std::optional<int> generation, bool waitFirst);
     MainTask process(SessionPtr session);
+    MainTask endRoad(ProcessingState state);
     MainTask pasteAgain(QString text, Inserter::Target target);
+    // The take: false when it is no dictation to process.
+    bool started(ProcessingState& state);
+    void openRecord(ProcessingState& state);
+    void holdTake(ProcessingState& state);
+    // False (and the no-speech road taken) when nobody spoke.
+    bool spoke(ProcessingState& state);
     void noSpeechRoad(ProcessingState& state, const VAD::Reading& reading);
-    void cleanupAccounting(ProcessingState& state, const std::shared_ptr<NetProbe>& probe);
+    // The transcription's result; false when nothing heard it.
+    bool transcribed(ProcessingState& state, const Transcription& transcription);
+    void transcriptionAccounting(ProcessingState& state, const std::optional<STTMode>& mode);
+    void keepForRetry(ProcessingState& state);
+    void takeTranscript(ProcessingState& state);
+    // The cleanup done here (a snippet, the rules), or the cleaner's to run off the main thread.
+    DictationFlow::Cleanup cleanUp(ProcessingState& state);
+    Task<Cleaner::Result> cleanerTask(const ProcessingState& state);
+    // The cleanup's accounting; true when the text goes on to a field.
+    bool forField(ProcessingState& state);
+    void cleanupAccounting(ProcessingState& state);
     // The command hint of the finishing; true when the copy road is to be taken.
     bool commandHint(ProcessingState& state);
     void copyRoad(ProcessingState& state, const Inserter::CopyAnswer& answer);
+    HeldCommand offerOn(const ProcessingState& state, const QString& selection, bool viaCopy);
     void finishText(ProcessingState& state);
+    DictationFlow::Insertion insertion(const ProcessingState& state) const;
     void heldRoad(ProcessingState& state);
+    void heldSaved(ProcessingState& state);
     // Starts the insertion; insertedText() takes its outcome.
     Task<Inserter::Mode> insertText(ProcessingState& state);
-    void insertedText(ProcessingState& state, Inserter::Mode outcome);
+    void insertedText(ProcessingState& state, Inserter::Mode mode);
+    void insertionTiming(ProcessingState& state);
+    void sayInserted(const ProcessingState& state, const DictationFlow::Outcome& outcome);
+    void tellOffline();
     void recordNormal(ProcessingState& state);
     void captureRoad(ProcessingState& state);
     void emptyRoad(ProcessingState& state);
-    void noTranscriptRoad(ProcessingState& state, bool secure);
+    void noTranscriptRoad(ProcessingState& state);
     std::optional<QString> writeKeptAudio(const QByteArray& pcm);
     void scheduleCorrectionWatch(const ProcessingState& state, const DictationRecord& stored);
 

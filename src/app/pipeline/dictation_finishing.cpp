@@ -35,33 +35,29 @@ bool DictationController::commandHint(ProcessingState& state)
 {
     const SessionPtr& session = state.session;
     const DefaultsStore defaults = TovikSettings::defaults();
-    if (state.wholeMatch || !TovikSettings::commandModeEnabled() || !SoundsLikeCommand::check(state.transcript->text)
-        || !session->startTarget || m_inserter->isSecure(session->startTarget)
-        || !SoundsLikeCommand::NoticeCap::allows(int(defaults.integer(SettingKeys::soundedLikeCommandShown)),
-                                                 storedSeconds(defaults, SettingKeys::soundedLikeCommandLast),
-                                                 secondsSince1970()))
+    if (!DictationFlow::hints({.wholeMatch = state.wholeMatch.has_value(),
+                               .commandMode = TovikSettings::commandModeEnabled(),
+                               .soundsLikeCommand = SoundsLikeCommand::check(state.transcript->text),
+                               .startKnown = session->startTarget.has_value(),
+                               .startSecure = [&] { return m_inserter->isSecure(session->startTarget); },
+                               .noticeAllowed = SoundsLikeCommand::NoticeCap::allows(
+                                   int(defaults.integer(SettingKeys::soundedLikeCommandShown)),
+                                   storedSeconds(defaults, SettingKeys::soundedLikeCommandLast), secondsSince1970())}))
         return false;
     const Inserter::Target& start = *session->startTarget;
     state.axSelection = m_inserter->selectedText(start);
     state.terminal = m_inserter->isTerminal(start);
-    if (state.axSelection && !CommandSelection::blank(*state.axSelection)) {
-        HeldCommand offer;
-        offer.instruction = state.cleaned.text;
-        offer.selection = *state.axSelection;
-        offer.target = start;
-        offer.context = session->context;
-        offer.range = start.element ? platform::AX::selectedRange(start.element) : std::nullopt;
-        offer.countBefore = m_inserter->characterCount(start);
-        offer.viaCopy = false;
-        offer.terminal = state.terminal;
-        state.offer = offer;
-        return false;
-    }
     const Inserter::Target& after = session->target ? *session->target : start;
-    if (after.pid != start.pid)
-        return false;
-    return CommandSelection::shouldCopy(state.axSelection, start.verdict, [&] { return m_inserter->isWebContent(start); },
-                                        state.terminal);
+    const DictationFlow::Hint hint = DictationFlow::hint(
+        {.selected = state.axSelection && !CommandSelection::blank(*state.axSelection),
+         .samePlace = after.pid == start.pid,
+         .shouldCopy = [&] {
+             return CommandSelection::shouldCopy(state.axSelection, start.verdict,
+                                                 [&] { return m_inserter->isWebContent(start); }, state.terminal);
+         }});
+    if (hint == DictationFlow::Hint::offer)
+        state.offer = offerOn(state, *state.axSelection, false);
+    return hint == DictationFlow::Hint::copy;
 }
 
 void DictationController::copyRoad(ProcessingState& state, const Inserter::CopyAnswer& answer)
@@ -70,25 +66,27 @@ void DictationController::copyRoad(ProcessingState& state, const Inserter::CopyA
     const ClipboardWatch::Verdict verdict = m_inserter->settle(answer);
     const CommandSelection::Decision decision = CommandSelection::decide(
         state.axSelection, answer.copy, EditorCopy::copiesLineWithoutSelection(session->context.bundleID));
-    std::optional<QString> selection;
-    if (verdict == ClipboardWatch::Verdict::none && decision.kind == CommandSelection::Decision::Kind::rewrite)
-        selection = decision.text;
+    const std::optional<QString> selection = DictationFlow::copiedSelection(verdict, decision);
     Log::info(QStringLiteral("Dictation sounded like a command; ⌘C found ")
               + (selection ? QStringLiteral("a selection") : QStringLiteral("no selection"))
               + (state.terminal ? QStringLiteral(" (terminal)") : QString()));
-    if (!selection)
-        return;
-    const Inserter::Target& start = *session->startTarget;
+    if (selection)
+        state.offer = offerOn(state, *selection, true);
+}
+
+HeldCommand DictationController::offerOn(const ProcessingState& state, const QString& selection, bool viaCopy)
+{
+    const Inserter::Target& start = *state.session->startTarget;
     HeldCommand offer;
     offer.instruction = state.cleaned.text;
-    offer.selection = *selection;
+    offer.selection = selection;
     offer.target = start;
-    offer.context = session->context;
+    offer.context = state.session->context;
     offer.range = start.element ? platform::AX::selectedRange(start.element) : std::nullopt;
     offer.countBefore = m_inserter->characterCount(start);
-    offer.viaCopy = true;
+    offer.viaCopy = viaCopy;
     offer.terminal = state.terminal;
-    state.offer = offer;
+    return offer;
 }
 
 void DictationController::finishText(ProcessingState& state)
@@ -97,10 +95,8 @@ void DictationController::finishText(ProcessingState& state)
         state.finished = state.wholeMatch->text;
         state.snippetsUsed = {*state.wholeMatch};
     } else {
-        const Cleaner::Path path = state.cleaned.path;
-        const bool adjustCase =
-            path == Cleaner::Path::fastPath || path == Cleaner::Path::fallback || path == Cleaner::Path::capped;
-        QString text = TextRules::fit(state.cleaned.text, state.insertion, TovikSettings::dictionary(), adjustCase);
+        QString text = TextRules::fit(state.cleaned.text, state.insertion, TovikSettings::dictionary(),
+                                      DictationFlow::adjustsCase(state.cleaned.path));
         const QList<FixRule> rules = TovikSettings::fixRules();
         text = FixRules::apply(rules, text);
         if (!state.snippets.isEmpty()) {
@@ -131,6 +127,14 @@ void DictationController::heldRoad(ProcessingState& state)
     m_pill.finishAndHide();
     m_command->offerToRun(*state.offer, false, session->target ? *session->target : state.offer->target);
     report(Activity::idle);
+    state.road = DictationFlow::Road::held;
+}
+
+void DictationController::heldSaved(ProcessingState& state)
+{
+    save(state.record, false);
+    Log::info(QStringLiteral("Dictation in a terminal sounded like a command: not typed, kept in History (")
+              + state.session->context.appName.value_or(QStringLiteral("?")) + QStringLiteral(")"));
 }
 
 } // namespace tovik

@@ -46,12 +46,12 @@ QString verdictName(Inserter::Target::Verdict verdict)
 Task<Inserter::Mode> DictationController::insertText(ProcessingState& state)
 {
     const SessionPtr session = state.session;
-    // 7 of the finishing: the target and whether the focus moved.
+    // The target and whether the focus moved.
     state.target = session->target ? *session->target : m_inserter->inspect();
     state.focusMoved = Inserter::focusMoved(session->startTarget, state.target);
     state.secure = isSecureField(state.target);
 
-    // B1. Insert, with the dispatch action for an editable field.
+    // Insert, with the dispatch action for an editable field.
     const LifeToken life = m_life;
     const double released = state.releasedAt;
     auto onDispatch = [this, life, session, released] {
@@ -66,74 +66,84 @@ Task<Inserter::Mode> DictationController::insertText(ProcessingState& state)
     return m_inserter->insert(state.finished, state.target, state.focusMoved, {}, onDispatch);
 }
 
-void DictationController::insertedText(ProcessingState& state, Inserter::Mode outcome)
+void DictationController::insertedText(ProcessingState& state, Inserter::Mode mode)
 {
-    const SessionPtr session = state.session;
-    const double released = state.releasedAt;
     // A password field that took the focus before the paste key was due counts as the target.
     state.secure = state.secure || m_inserter->refusedSecureFocus();
-    // The inserter types nothing into a password field and keeps the text off the shared
-    // clipboard, where clipboard managers would record it: nothing is copied either.
-    const bool refused = outcome == Inserter::Mode::failed && state.secure;
-    // A field that may take a password and never read the paste: nothing is left on its
-    // clipboard, the words are in History.
-    const bool keptOff = outcome == Inserter::Mode::failed && !refused && m_inserter->keptOffClipboard();
-    // B2. A paste that was not posted becomes a copy.
-    if (outcome == Inserter::Mode::failed && !refused && !keptOff) {
+    const DictationFlow::Outcome outcome =
+        DictationFlow::outcome(mode, state.secure, [&] { return m_inserter->keptOffClipboard(); });
+    if (outcome.copy)
         m_inserter->copyToClipboard(state.finished);
-        outcome = Inserter::Mode::copied;
-    }
-    state.outcome = outcome;
-    // B3, B4. Timing.
-    state.insertedAt = uptime();
+    state.outcome = outcome.mode;
+    insertionTiming(state);
     DictationRecord& record = state.record;
-    record.latInserted = state.insertedAt - released;
-    state.timeline.mark(DictationTimeline::Stage::paste, session->pasteAt ? session->pasteAt : std::optional(uptime()),
-                        released);
-    LatencyBook::add(state.timeline, TovikSettings::defaults());
-    // B5.
     record.insertedText = state.finished;
-    record.insertionMode = Inserter::modeText(outcome);
-    if (!refused)
+    record.insertionMode = Inserter::modeText(outcome.mode);
+    if (!outcome.refused)
         m_lastInsertedText = state.finished;
-    // B6. The command offer.
     if (state.offer)
-        m_command->offerToRun(*state.offer, outcome == Inserter::Mode::pasted, state.target);
-    // B7. The pill.
-    if (refused) {
-        m_pill.show(PillState::message(QStringLiteral("Nothing typed into a password field"), true), 2.5);
-    } else if (outcome == Inserter::Mode::pasted) {
-        if (!session->finishShown)
-            m_pill.show(PillState::of(PillState::Kind::inserted), 0.8);
-    } else if (outcome == Inserter::Mode::pastedUnverified
-               && m_services.inserter.clipboard.plainText() != state.finished) {
-        // The window read the text, but its field cannot be read back; where the text was
-        // kept on the clipboard instead, the pill offers it to paste by hand.
-        m_pill.show(PillState::message(QStringLiteral("Pasted, but this window can't confirm it"), false), 2.5);
-    } else if (keptOff || !m_services.inserter.clipboard.reachesOtherApps()) {
-        // Nothing reached the clipboard other apps read: the words are in History only.
-        m_pill.show(PillState::message(QStringLiteral("Kept in History"), true), 2.5);
-    } else if (m_services.inserter.accessibility.isTrusted()) {
-        m_pill.show(PillState::copied(m_inserter->pasteKeyHint()), 2.5);
-    } else {
-        failNotice(PillNote::accessibilityOff(), true);
-    }
-    // B8. Transcribed on the machine.
-    if (session->offline && !state.offer) {
-        Notice notice;
-        notice.icon = {Notice::Icon::Kind::warning, {}};
-        notice.title = QStringLiteral("You’re offline");
-        notice.detail =
-            LinuxReading::of(QStringLiteral("Typed on your Mac, without enhanced accuracy. It comes back when you’re online."));
-        notice.duration = 6.0;
-        notice.waits = false;
-        notices().show(notice);
-    }
-    // B9.
+        m_command->offerToRun(*state.offer, outcome.mode == Inserter::Mode::pasted, state.target);
+    sayInserted(state, outcome);
+    // Transcribed on the machine.
+    if (state.session->offline && !state.offer)
+        tellOffline();
     report(Activity::idle);
-    // B10. Kept audio.
     if (TovikSettings::keepAudio() && !state.secure)
         record.audioPath = writeKeptAudio(state.pcm);
+}
+
+void DictationController::insertionTiming(ProcessingState& state)
+{
+    const SessionPtr& session = state.session;
+    state.insertedAt = uptime();
+    state.record.latInserted = state.insertedAt - state.releasedAt;
+    state.timeline.mark(DictationTimeline::Stage::paste, session->pasteAt ? session->pasteAt : std::optional(uptime()),
+                        state.releasedAt);
+    LatencyBook::add(state.timeline, TovikSettings::defaults());
+}
+
+void DictationController::sayInserted(const ProcessingState& state, const DictationFlow::Outcome& outcome)
+{
+    const platform::Clipboard& clipboard = m_services.inserter.clipboard;
+    using Word = DictationFlow::Word;
+    switch (DictationFlow::word({.outcome = outcome,
+                                 .finishShown = state.session->finishShown,
+                                 .clipboardHoldsText = [&] { return clipboard.plainText() == state.finished; },
+                                 .reachesOtherApps = [&] { return clipboard.reachesOtherApps(); },
+                                 .trusted = [&] { return m_services.inserter.accessibility.isTrusted(); }})) {
+    case Word::none:
+        break;
+    case Word::passwordRefused:
+        m_pill.show(PillState::message(QStringLiteral("Nothing typed into a password field"), true), 2.5);
+        break;
+    case Word::inserted:
+        m_pill.show(PillState::of(PillState::Kind::inserted), 0.8);
+        break;
+    case Word::unconfirmed:
+        m_pill.show(PillState::message(QStringLiteral("Pasted, but this window can't confirm it"), false), 2.5);
+        break;
+    case Word::keptInHistory:
+        m_pill.show(PillState::message(QStringLiteral("Kept in History"), true), 2.5);
+        break;
+    case Word::copied:
+        m_pill.show(PillState::copied(m_inserter->pasteKeyHint()), 2.5);
+        break;
+    case Word::accessibilityOff:
+        failNotice(PillNote::accessibilityOff(), true);
+        break;
+    }
+}
+
+void DictationController::tellOffline()
+{
+    Notice notice;
+    notice.icon = {Notice::Icon::Kind::warning, {}};
+    notice.title = QStringLiteral("You’re offline");
+    notice.detail =
+        LinuxReading::of(QStringLiteral("Typed on your Mac, without enhanced accuracy. It comes back when you’re online."));
+    notice.duration = 6.0;
+    notice.waits = false;
+    notices().show(notice);
 }
 
 std::optional<QString> DictationController::writeKeptAudio(const QByteArray& pcm)
@@ -149,16 +159,15 @@ void DictationController::recordNormal(ProcessingState& state)
 {
     DictationRecord& record = state.record;
     const SessionPtr& session = state.session;
-    // C2. A password field keeps no text.
+    // A password field keeps no text.
     if (state.secure) {
         record.rawText.reset();
         record.rawWordsJSON.reset();
         record.cleanedText.reset();
         record.insertedText.reset();
     }
-    // C3.
     const std::optional<DictationRecord> stored = save(record, state.secure);
-    // C4. The latency line.
+    // The latency line.
     const Cleaner::Result& cleaned = state.cleaned;
     Log::info(QString::asprintf("Dictation: %.1fs audio, path=", state.audioDuration) + Cleaner::rawValue(cleaned.path)
               + (cleaned.hedged ? QStringLiteral("+hedge") : QString())
@@ -169,9 +178,12 @@ void DictationController::recordNormal(ProcessingState& state)
               + QStringLiteral(", focus ") + state.target.role.value_or(QStringLiteral("none")) + QStringLiteral(" → ")
               + verdictName(state.target.verdict) + (state.focusMoved ? QStringLiteral(", focus moved") : QString())
               + QStringLiteral("); ") + state.timeline.line());
-    // C5. The correction watch.
-    if (state.outcome == Inserter::Mode::pasted && TovikSettings::noticeCorrections() && TovikSettings::contextAwareness()
-        && state.target.element && !state.secure && stored)
+    if (DictationFlow::watchesCorrections({.pasted = state.outcome == Inserter::Mode::pasted,
+                                           .noticeCorrections = TovikSettings::noticeCorrections(),
+                                           .contextAwareness = TovikSettings::contextAwareness(),
+                                           .element = bool(state.target.element),
+                                           .secure = state.secure,
+                                           .stored = stored.has_value()}))
         scheduleCorrectionWatch(state, *stored);
 }
 
@@ -223,9 +235,9 @@ void DictationController::emptyRoad(ProcessingState& state)
     report(Activity::idle);
 }
 
-void DictationController::noTranscriptRoad(ProcessingState& state, bool secure)
+void DictationController::noTranscriptRoad(ProcessingState& state)
 {
-    save(state.record, secure);
+    save(state.record, state.secureTake);
     m_sounds->play(Sounds::Kind::error);
     if (captureSink)
         captureSink(CapturedDictation{state.pcm, std::nullopt, std::nullopt, state.session->context, state.transcriptionError});

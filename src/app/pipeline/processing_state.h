@@ -2,9 +2,11 @@
 
 #include "app/pipeline/command_chain.h"
 #include "app/insertion/inserter.h"
+#include "app/pipeline/dictation_flow.h"
 #include "app/pipeline/dictation_session.h"
 #include "core/cleanup/cleaner.h"
 #include "core/concurrency/task.h"
+#include "core/pipeline/retry_queue.h"
 #include "core/pipeline/voice_stats.h"
 #include "core/store/dictation_record.h"
 #include "core/text/snippet.h"
@@ -12,9 +14,12 @@
 #include "core/timeline/dictation_timeline.h"
 
 #include <QByteArray>
+#include <memory>
 #include <optional>
 
 namespace tovik {
+
+class NetProbe;
 
 // Everything one dictation's processing holds between the release and its last road.
 struct ProcessingState {
@@ -23,6 +28,12 @@ struct ProcessingState {
     double releasedAt = 0;
     double audioDuration = 0;
     DictationRecord record;
+    // The take on disk until its row is written, and the engine it was meant for.
+    std::unique_ptr<RetryQueue::HeldTake> take;
+    std::optional<QString> takeProvider;
+    bool secureTake = false; // meant for a password field (known once nothing heard it)
+    // The road it ends on, which says how it is saved.
+    DictationFlow::Road road = DictationFlow::Road::inserted;
     Task<std::optional<VoiceStats>> voiceStats;
     std::optional<Transcript> transcript;
     std::optional<QString> transcriptionError;
@@ -31,6 +42,7 @@ struct ProcessingState {
     TextRules::InsertionContext insertion;
     QList<Snippet> snippets;
     std::optional<Snippet> wholeMatch;
+    std::shared_ptr<NetProbe> probe; // the cleanup's connections
     Cleaner::Result cleaned;
 
     // The finishing.

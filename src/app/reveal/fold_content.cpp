@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString grouped(qint64 number)
+QString systemGrouped(qint64 number)
 {
     return QLocale::system().toString(number);
 }
@@ -82,13 +82,13 @@ FoldContent FoldContent::profile(const ProfileFacts& p, const HomeFacts& home)
     c.note = p.noteMIDI;
     c.readyEyebrow = u"Ready for you"_s;
     c.readyTitle = u"Your talker profile is ready."_s;
-    c.readySub = grouped(words) + u" words in, Tovik knows how you talk. One minute, one reveal."_s;
+    c.readySub = systemGrouped(words) + u" words in, Tovik knows how you talk. One minute, one reveal."_s;
     c.eyebrow = u"Your talker profile"_s;
     c.name = ProfileKinds::talkerName(p.profile.kind);
     c.say = revealSentence(p.profile.kind);
     c.spec = specRows(p, std::nullopt);
     c.to = QPointF(p.profile.x, p.profile.y);
-    c.colHead = u"Read from your first "_s + grouped(words) + u" words"_s;
+    c.colHead = u"Read from your first "_s + systemGrouped(words) + u" words"_s;
     c.numbers = numbersOf(p, home, std::nullopt, std::nullopt);
     c.strokes = p.strokes;
     c.oldShare = 0;
@@ -111,7 +111,7 @@ FoldContent FoldContent::update(const ProfileUpdate& u, const ProfileFacts& now,
     c.readyEyebrow = u"Your profile, updated"_s;
     c.readyTitle = u.title;
     c.readySub = u.say;
-    c.eyebrow = u"Your profile, updated at "_s + grouped(u.threshold) + u" words"_s;
+    c.eyebrow = u"Your profile, updated at "_s + systemGrouped(u.threshold) + u" words"_s;
     c.name = ProfileKinds::talkerName(now.profile.kind);
     c.say = QString(u.say).remove(u" See what moved."_s);
     if (c.say.isEmpty())
@@ -119,8 +119,8 @@ FoldContent FoldContent::update(const ProfileUpdate& u, const ProfileFacts& now,
     c.spec = specRows(now, u.before);
     c.to = QPointF(now.profile.x, now.profile.y);
     c.from = QPointF(u.before.profile.x, u.before.profile.y);
-    c.fromLabel = u"At "_s + grouped(prev);
-    c.colHead = u"Now, and what changed since "_s + grouped(prev);
+    c.fromLabel = u"At "_s + systemGrouped(prev);
+    c.colHead = u"Now, and what changed since "_s + systemGrouped(prev);
     c.numbers = numbersOf(now, home, u.before, prev);
     c.strokes = now.strokes;
     // The share of old strokes comes from the two editions' record counts: the strokes are
@@ -128,11 +128,11 @@ FoldContent FoldContent::update(const ProfileUpdate& u, const ProfileFacts& now,
     const double before = double(std::max<qint64>(u.before.dictations, 0));
     const double after = double(std::max<qint64>(now.dictations, 1));
     c.oldShare = std::clamp(before / after, 0.0, 1.0);
-    c.sealCap = u"Your voiceprint. The outer rings are new since "_s + grouped(prev) + u"."_s;
+    c.sealCap = u"Your voiceprint. The outer rings are new since "_s + systemGrouped(prev) + u"."_s;
     c.progress = ProfileSchedule::progress(words);
     c.since = u"Updated "_s + revealDate(u.at);
     c.next = ProfileLine::next(words);
-    c.more = u"Walk The "_s + grouped(u.threshold);
+    c.more = u"Walk The "_s + systemGrouped(u.threshold);
     c.threshold = u.threshold;
     return c;
 }
@@ -167,7 +167,7 @@ QString next(qint64 words)
 {
     const qint64 target = ProfileSchedule::threshold(ProfileSchedule::edition(words) + 1);
     const qint64 left = target - std::max<qint64>(words, 0);
-    return u"Next update in "_s + grouped(left) + (left == 1 ? u" word"_s : u" words"_s) + u", at "_s + grouped(target);
+    return u"Next update in "_s + systemGrouped(left) + (left == 1 ? u" word"_s : u" words"_s) + u", at "_s + systemGrouped(target);
 }
 
 } // namespace ProfileLine

@@ -4,60 +4,28 @@
 #include "app/account/app_account.h"
 #include "app/celebrations/celebration_center.h"
 #include "app/celebrations/moment_cards.h"
-#include "app/celebrations/pop_controller.h"
 #include "app/qa/eval_capture_window.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_window.h"
 #include "app/pipeline/dictation_controller.h"
-#include "app/command/command_controller.h"
-#include "app/insertion/keyboard_layout.h"
-#include "platform/linux/pulse_audio_input.h"
 #include "app/practice/teach_steps.h"
-#include "app/product_data/product_data_hooks.h"
-#include "app/settings/launch_at_login.h"
 #include "app/shell/onboarding_window.h"
 #include "app/shell/permission_watch.h"
-#include "app/shell/history_aside_notice.h"
-#include "core/store/dictation_store.h"
-#include "app/shell/settings_aside_notice.h"
 #include "app/probe/screen_probe.h"
 #include "app/shell/status_item.h"
-#include "app/shell/start_window.h"
-#include "app/onboarding/wayland_setup.h"
 #include "app/shell/termination_signals.h"
-#include "app/update/move_to_applications.h"
-#include "app/update/update_quit.h"
 #include "core/account/account.h"
-#include "core/brand/brand.h"
-#include "core/lock/single_instance.h"
-#include "core/log/log.h"
-#include "core/pipeline/voice_backfill.h"
-#include "core/providers/provider_registry.h"
 #include "core/brand/qa_harness.h"
-#include "core/settings/tovik_settings.h"
-#include "core/text/linux_reading.h"
-#include "core/update/release.h"
 #include "core/update/updater.h"
-#include "platform/linux/desktop_notifications.h"
 #include "platform/linux/desktop_presence.h"
 #include "platform/linux/logind_wake_watch.h"
-#include "platform/linux/qt_screens.h"
 #include "ui/host/panels.h"
-#include "ui/host/window_shape.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
 #include <QTimer>
 
 namespace tovik {
-
-namespace {
-
-const QString didFirstRunKey = QStringLiteral("didFirstRun");
-const QString didOnboardKey = QStringLiteral("didOnboard");
-constexpr double updateEverySeconds = 21600;
-
-} // namespace
 
 AppDelegate::AppDelegate()
     : m_account(makeAppAccount())
@@ -79,214 +47,6 @@ AppDelegate::~AppDelegate()
 bool AppDelegate::isQA() const
 {
     return QAHarness::suite(QProcessEnvironment::systemEnvironment()).has_value();
-}
-
-bool AppDelegate::launch(const LaunchOptions& options)
-{
-    m_options = options;
-    Brand::secureSupportDirectory();
-    if (MoveToApplications::needed()) {
-        // The offer is all this launch does; every answer ends the process.
-        QTimer::singleShot(0, this, [] { MoveToApplications::ask(); });
-        return true;
-    }
-
-    // One copy per user: a later launch hands over its URLs (and, launched by hand, asks
-    // the running copy to show its window) and ends.
-    const bool atLogin = LaunchAtLogin::launchedAtLogin(options.launchedAtLogin, LaunchAtLogin::systemUptime());
-    // A section asked for is handed over with its switches and opens the window itself.
-    const QStringList handed = options.sectionArguments();
-    const bool showOther = !atLogin && !options.afterUpdate && options.links.isEmpty() && handed.isEmpty();
-    if (!SingleInstance::shared().claim(showOther, options.links, handed))
-        return false;
-    const LifeToken life = m_life;
-    SingleInstance::shared().listen({[this, life] {
-                                         if (!life.expired())
-                                             showMain();
-                                     },
-                                     [this, life] {
-                                         if (!life.expired())
-                                             quit();
-                                     },
-                                     [this, life](const QString& url) {
-                                         if (!life.expired())
-                                             openLinks({url});
-                                     },
-                                     [this, life](const QStringList& arguments) {
-                                         if (life.expired())
-                                             return;
-                                         Log::info(QStringLiteral("Handed over by a later launch: ") + arguments.join(u' '));
-                                         const LaunchOptions handedOver = LaunchOptions::parse(QStringList{QString()} + arguments);
-                                         if (handedOver.section)
-                                             openSection(*handedOver.section, handedOver.settingsPage, handedOver);
-                                     },
-                                     [this, life](const QString& word) {
-                                         if (life.expired() || !m_controller)
-                                             return;
-                                         if (const auto command = platform::parseTriggerCommand(word))
-                                             m_services.trigger(*command);
-                                     }});
-    m_signals = std::make_unique<TerminationSignals>([this](int) { quit(); });
-
-    ProviderRegistry::registerAll();
-    const DefaultsStore defaults = TovikSettings::defaults();
-    const QStringList settingsKeptAside = SettingsAsideNotice::copies();
-    if (!defaults.boolean(didFirstRunKey) && settingsKeptAside.isEmpty()) {
-        defaults.setBool(didFirstRunKey, true);
-        if (!isQA())
-            LaunchAtLogin::set(true);
-    }
-
-    m_services = platform::LinuxServices::create();
-    if (m_services.panels)
-        presentPanelsOn(m_services.panels);
-    if (m_services.layout)
-        KeyboardLayout::setSource(m_services.layout);
-    if (m_services.backends.wayland) {
-        m_permissions.wayland = m_services.backends;
-        m_permissions.configureShortcut = [this] { return m_services.configureShortcut(); };
-        m_permissions.refresh();
-    }
-    m_controller = std::make_unique<DictationController>(DictationController::Services{
-        *m_services.keys,
-        Inserter::Services{*m_services.clipboard, *m_services.poster, *m_services.keyboard, *m_services.accessibility,
-                           *m_services.workspace, m_waiter, m_services.primary.get()},
-        std::make_shared<PulseAudioInput>(), std::nullopt, {}, std::nullopt, CommandController::maker()});
-    m_cards = std::make_unique<PopController>();
-    m_presence = std::make_unique<platform::DesktopPresence>(m_services.wayland);
-    m_celebrations = std::make_unique<CelebrationCenter>(CelebrationCenter::Services{
-        m_controller->store(),
-        *m_cards,
-        [this] { return m_controller->pill().state().kind; },
-        [this] { m_controller->pill().applyIdle(); },
-        [this] { return m_presence->secondsSinceInput(); },
-        [this] { return m_presence->screenLocked(); },
-        [this] { return mainWindowInFront(); },
-        &Updater::shared(),
-        Release::currentBuild(),
-    });
-    if (const auto notifications = m_services.notifications)
-        m_controller->notices().setOutlet([notifications](const Notice& notice) {
-            notifications->notify(notice.title, notice.detail, notice.waits ? 0 : notice.duration);
-        });
-    wireCelebrations();
-    wireController();
-    // Menus and popovers are cut to their cards where the desktop does not composite.
-    ui::setDesktopComposites([] { return platform::QtScreens().compositing(); });
-    // The tray item, whose menu is rebuilt from this delegate's state each time it opens.
-    m_statusItem = std::make_unique<StatusItem>(*this, [] { return platform::QtScreens().reduceMotion(); });
-    m_statusItem->show();
-    m_statusItem->updateIcon(DictationController::Activity::idle);
-    m_permissions.onChange = [this, life] {
-        if (!life.expired())
-            repairKeyWatch();
-    };
-    m_controller->start();
-    VoiceBackfill::backfillOnce(m_controller->store());
-    if (!settingsKeptAside.isEmpty())
-        m_controller->notices().show(SettingsAsideNotice::notice(settingsKeptAside.last()));
-    if (const auto notice = WaylandSetup::startNotice(m_services.backends))
-        m_controller->notices().show(*notice);
-    m_services.setOnCompositorGone([this, life] {
-        if (!life.expired())
-            m_controller->notices().show(WaylandSetup::compositorGoneNotice());
-    });
-    m_services.setOnReleaseLost([this, life] {
-        if (!life.expired())
-            m_controller->notices().show(
-                WaylandSetup::releaseLostNotice(LinuxReading::of(displayName(TovikSettings::triggerKey()))));
-    });
-    m_services.setOnPortalRefused([this, life](const QString& what, const QString& why) {
-        if (!life.expired())
-            m_controller->notices().show(WaylandSetup::portalRefusedNotice(what, why));
-    });
-    if (const auto historyKeptAside = DictationStore::damagedKeptAside())
-        m_controller->notices().show(HistoryAsideNotice::notice(*historyKeptAside));
-
-    wireAccount();
-    // An existing user who is signed in and has granted what dictation needs skips onboarding;
-    // the keyring answers after the window is chosen (nothing waits for it), so this holds
-    // from the next start, and an open sign-in step goes on as after a sign-in.
-    m_account->onStoredSession = [this, life] {
-        if (life.expired())
-            return;
-        const DefaultsStore stored = TovikSettings::defaults();
-        if (m_onboarding && m_windows.isOpen(QStringLiteral("onboarding"))) {
-            if (m_onboarding->step() == OnboardingStep::signIn)
-                m_onboarding->signedIn();
-        } else if (!stored.boolean(didOnboardKey) && m_permissions.allRequiredGranted()) {
-            stored.setBool(didOnboardKey, true);
-        }
-    };
-    m_account->start();
-    ProductDataHooks::start(m_account.get());
-    m_celebrations->start();
-    m_presence->onReturn = [this, life] {
-        if (!life.expired())
-            m_celebrations->userReturned();
-    };
-    m_wake = std::make_unique<platform::LogindWakeWatch>([this, life] {
-        if (life.expired())
-            return;
-        m_controller->systemDidWake();
-        m_account->systemDidWake();
-        m_celebrations->userReturned();
-    });
-
-    m_permissionWatch = std::make_unique<PermissionWatch>(
-        [] { return PermissionWatch::Pair(Permissions::Readings::desktop().accessibility(), Permissions::Readings::desktop().inputMonitoring()); },
-        [this] { m_controller->keys().restart(); });
-    m_permissionWatch->start();
-
-    chooseWindow(options);
-
-    Log::info(Brand::name() + QStringLiteral(" launched (build ") + QString::fromUtf8(TOVIK_BUILD_NUMBER) + u')');
-    checkForUpdate();
-    m_updateTimer = MainTimer::repeating(updateEverySeconds, [this] { checkForUpdate(); });
-
-    // URLs this launch was opened with, once everything that handles them is in place.
-    if (!options.links.isEmpty())
-        QTimer::singleShot(0, this, [this, links = options.links] { openLinks(links); });
-    return true;
-}
-
-void AppDelegate::chooseWindow(const LaunchOptions& options)
-{
-    StartFacts facts;
-    facts.onboardingSwitch = options.onboarding;
-    facts.didOnboard = TovikSettings::defaults().boolean(didOnboardKey);
-    facts.microphoneRefused = m_permissions.mic == Permissions::Status::denied;
-    facts.accessibilityTrusted = m_permissions.ax;
-    facts.section = options.section.has_value();
-    facts.afterUpdate = options.afterUpdate;
-    facts.anyWindowOpen = !m_windows.isEmpty();
-    facts.launchedAtLogin = LaunchAtLogin::launchedAtLogin(options.launchedAtLogin, LaunchAtLogin::systemUptime());
-    facts.qa = isQA();
-    facts.inTray = m_statusItem && m_statusItem->inTray();
-    switch (chooseStartWindow(facts)) {
-    case StartWindow::onboardingPreview:
-        showOnboarding(true, true, std::nullopt);
-        break;
-    case StartWindow::onboardingFirstRun:
-        showOnboarding(true, false, std::nullopt);
-        break;
-    case StartWindow::onboardingPermissions:
-        showPermissions();
-        break;
-    case StartWindow::section:
-        openSection(*options.section, options.settingsPage, options);
-        break;
-    case StartWindow::afterUpdate:
-        if (options.showWindow || !facts.inTray)
-            showMain();
-        m_controller->pill().show(PillState::message(QStringLiteral("Tovik is up to date"), false), 1.8);
-        break;
-    case StartWindow::main:
-        openMain(!facts.launchedAtLogin);
-        break;
-    case StartWindow::none:
-        break;
-    }
 }
 
 void AppDelegate::openSection(const QString& name, const std::optional<QString>& page, const LaunchOptions& options)

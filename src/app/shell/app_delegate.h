@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tovik {
 
@@ -57,8 +58,22 @@ public:
     ~AppDelegate() override;
 
     // The start-up after the tools: false when this process should end now (another copy
-    // runs and has been handed the launch, or the move offer took over).
+    // runs and has been handed the launch). The move offer, when it is made, is all a launch
+    // does; the copy that runs then takes its start-up steps in order.
     bool launch(const LaunchOptions& options);
+
+    // One step of the start-up, named for the tests; `needs` names the steps whose work it
+    // uses, each of which comes before it. Its work is a member function, or a call of its own
+    // ([](AppDelegate&) { ... }).
+    struct StartUpStep {
+        const char* name;
+        std::vector<const char*> needs;
+        std::function<void(AppDelegate&)> run;
+    };
+    static const std::vector<StartUpStep>& startUpSteps();
+    // The first step of a list that comes twice or before a step it needs (or needs one the
+    // list does not hold), said in words; none when the order holds.
+    static std::optional<QString> misplacedStartUpStep(const std::vector<StartUpStep>& steps);
 
     // "tovik:" URLs opened with the program, in the order given; others are ignored.
     void openLinks(const QStringList& urls);
@@ -101,6 +116,30 @@ public:
     CelebrationCenter* celebrations() { return m_celebrations.get(); }
 
 private:
+    // The single-instance claim, then the start-up's steps in the order startUpSteps() gives.
+    bool claimInstance();
+    // What a later launch hands over: a window to show, a quit, a link, a section, a trigger.
+    void takeLaterLaunches();
+    void catchSignals();
+    void registerProviders();
+    void firstRun();
+    void connectDesktop();
+    void makeController();
+    void makeCelebrations();
+    void sendNoticesToDesktop();
+    void wire();
+    void showTray();
+    void repairKeyWatchOnChange();
+    void startDictation();
+    void showStartNotices();
+    void startAccount();
+    void followReturns();
+    void watchPermissions();
+    void openStartWindow();
+    void logLaunched();
+    void checkForUpdates();
+    void openLaunchLinks();
+
     void wireController();
     void wireCelebrations();
     bool mainWindowInFront() const;
@@ -116,6 +155,7 @@ private:
     TeachSteps& teachSteps();
 
     LaunchOptions m_options;
+    QStringList m_settingsKeptAside; // the damaged settings files set aside at this start
     std::unique_ptr<Account> m_account;
     PermissionsModel m_permissions;
     platform::LinuxServices m_services;

@@ -1,6 +1,7 @@
 #include "app/shell/window_keeper.h"
 
 #include "core/settings/tovik_settings.h"
+#include "ui/host/panels.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -18,13 +19,13 @@ bool WindowKeeper::show(const QString& key, QWidget* window, const Look& look, s
         return false;
     }
     window->setWindowTitle(look.title);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
     if (look.minimum)
-        window->setMinimumSize(*look.minimum);
+        keepMinimum(window, *look.minimum, available.size());
     const std::optional<QByteArray> saved =
         look.autosave ? TovikSettings::defaults().data(*look.autosave) : std::optional<QByteArray>();
     if (!(saved && window->restoreGeometry(*saved))) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect available = screen ? screen->availableGeometry() : QRect();
         const QSize size = look.size.value_or(window->sizeHint());
         const QRect frame = available.isEmpty() ? QRect(QPoint(), size) : firstFrame(size, available, look.minimum.value_or(QSize()));
         window->resize(frame.size());
@@ -64,7 +65,7 @@ QRect WindowKeeper::fittedInside(const QRect& frame, const QRect& inside, const 
     const QMargins decorations(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
                                frame.bottom() - inside.bottom());
     const QSize room = available.size().shrunkBy(decorations);
-    const QSize size = inside.size().boundedTo(room).expandedTo(minimum);
+    const QSize size = inside.size().boundedTo(room).expandedTo(minimum.boundedTo(room));
     QRect framed(frame.topLeft(), size.grownBy(decorations));
     // Inside the area where it fits; at its top-left corner where even the smallest does not.
     framed.moveLeft(std::clamp(framed.left(), available.left(), std::max(available.left(), available.right() - framed.width() + 1)));
@@ -78,7 +79,13 @@ void WindowKeeper::fitIntoScreen(QWidget* window, QSize minimum, bool resizable)
     if (!screen)
         return;
     const QRect inside = window->geometry();
-    const QRect fitted = fittedInside(window->frameGeometry(), inside, screen->availableGeometry(), minimum);
+    const QRect frame = window->frameGeometry();
+    const QRect available = screen->availableGeometry();
+    const QMargins decorations(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                               frame.bottom() - inside.bottom());
+    if (minimum.isValid() && !available.isEmpty())
+        minimum = keepMinimum(window, minimum, available.size().shrunkBy(decorations));
+    const QRect fitted = fittedInside(frame, inside, available, minimum);
     if (fitted == inside)
         return;
     // A window of a fixed size keeps one, the smaller one.
@@ -87,6 +94,15 @@ void WindowKeeper::fitIntoScreen(QWidget* window, QSize minimum, bool resizable)
     else
         window->setFixedSize(fitted.size());
     window->move(fitted.topLeft() - (inside.topLeft() - window->frameGeometry().topLeft()));
+}
+
+QSize WindowKeeper::keepMinimum(QWidget* window, QSize minimum, QSize room)
+{
+    if (auto* host = qobject_cast<ui::HostWindow*>(window))
+        return host->keepMinimum(minimum, room);
+    const QSize fits = room.isEmpty() ? minimum : minimum.boundedTo(room);
+    window->setMinimumSize(fits);
+    return fits;
 }
 
 void WindowKeeper::raise(const QString& key)

@@ -48,7 +48,8 @@ public:
     static QRect firstFrame(QSize size, const QRect& available, QSize minimum = {});
     // Where a shown window's inside goes once the window manager has put its frame (title bar,
     // borders) around it: the whole frame inside the free area, the inside shrunk by what
-    // the frame takes, never below `minimum`; the same rectangle when the frame fits already.
+    // the frame takes, never below `minimum` where the area holds that; the same rectangle
+    // when the frame fits already.
     static QRect fittedInside(const QRect& frame, const QRect& inside, const QRect& available, QSize minimum);
 
 protected:
@@ -60,6 +61,9 @@ private:
     // look's minimum size.
     static void fitIntoScreen(QWidget* window, QSize minimum, bool resizable);
     static void bringForward(QWidget* window);
+    // Gives the window its minimum within the room for its inside; a window of the view kit
+    // keeps its view at `minimum` below that and scrolls it. Returns the window's minimum.
+    static QSize keepMinimum(QWidget* window, QSize minimum, QSize room);
 
     QHash<QString, QPointer<QWidget>> m_windows;
     QHash<QString, std::function<void()>> m_closeHandlers;

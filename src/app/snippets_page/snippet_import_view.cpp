@@ -1,41 +1,22 @@
 #include "app/snippets_page/snippet_import_view.h"
 
-#include "app/components/import_card.h"
 #include "app/design/calm.h"
-#include "app/design/calm_controls.h"
-#include "app/design/svg_icon.h"
 #include "app/design/typography.h"
+#include "app/library_pages/library_page_view.h"
+#include "app/library_pages/library_texts.h"
+#include "app/snippets_page/snippet_line.h"
 #include "app/snippets_page/snippets_page_model.h"
 #include "ui/text/text_view.h"
-
-#include <QLocale>
 
 namespace tovik {
 
 using namespace tovik::ui;
 using namespace tovik::design;
+using LibraryTexts::count;
 
 namespace {
 
 constexpr qsizetype kShown = 5;
-
-QString count(qint64 n, const QString& one, const QString& many)
-{
-    return n == 1 ? one : QLocale().toString(n) + many;
-}
-
-View snippetRow(const Snippet& snippet)
-{
-    return HStack(VAlign::Center, 12,
-                  {
-                      Text(snippet.trigger).font(Fonts::calmBodyBold()).foregroundStyle(Calm::text1()).lineLimit(1).fixedSize(),
-                      CalmIcon(SVGIcon::arrowRight(), 14, 1.8).foregroundStyle(Calm::text3()),
-                      Text(QString(snippet.text).replace(u'\n', u' '))
-                          .font(Fonts::calmBody())
-                          .foregroundStyle(Calm::text2())
-                          .lineLimit(1),
-                  });
-}
 
 View review(SnippetsPageModel& page, const SnippetImport::Plan& plan)
 {
@@ -44,25 +25,23 @@ View review(SnippetsPageModel& page, const SnippetImport::Plan& plan)
     if (n > 0) {
         std::vector<View> rows;
         for (const Snippet& snippet : plan.snippets.first(std::min(kShown, n)))
-            rows.push_back(snippetRow(snippet).id(snippet.id.toString()));
+            rows.push_back(HStack(VAlign::Center, 12, SnippetLine(snippet)).id(snippet.id.toString()));
         if (n > kShown)
-            rows.push_back(Text(QStringLiteral("and %1 more").arg(QLocale().toString(n - kShown)))
-                               .font(Fonts::calmCaption())
-                               .foregroundStyle(Calm::text3()));
+            rows.push_back(LibraryPageView::moreLine(n - kShown));
         preview = VStack(HAlign::Leading, 8, std::move(rows))
                       .padding(16)
                       .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
                       .background(Shape::roundedRect(16).fill(Calm::well()));
     }
     return components::ImportReview{
-        .heading = n == 0 ? QStringLiteral("Nothing new here") : count(n, QStringLiteral("1 new snippet"), QStringLiteral(" new snippets")),
+        .heading = n == 0 ? QStringLiteral("Nothing new here") : count(n, QStringLiteral("new snippet"), QStringLiteral("new snippets")),
         .line = Text(page.reviewLine(plan))
                     .font(Fonts::calmBody())
                     .foregroundStyle(Calm::text2())
                     .multilineTextAlignment(HAlign::Center)
                     .fixedSize(false, true),
         .preview = preview,
-        .addTitle = QStringLiteral("Add ") + count(n, QStringLiteral("1 snippet"), QStringLiteral(" snippets")),
+        .addTitle = QStringLiteral("Add ") + count(n, QStringLiteral("snippet"), QStringLiteral("snippets")),
         .onAnother = [&page] { page.chooseAnother(); },
         .onAdd = [&page, plan] { page.applyImport(plan); },
     }
@@ -73,18 +52,13 @@ View review(SnippetsPageModel& page, const SnippetImport::Plan& plan)
 
 View SnippetImportCard(SnippetsPageModel& page)
 {
-    const std::optional<SnippetImport::Plan>& plan = page.importPlan();
-    return components::ImportCard{
-        .title = QStringLiteral("Import snippets"),
-        .hint = QStringLiteral("or drop it here. One snippet per line: what you say, a comma, what Tovik types."),
-        .formats = QStringLiteral("A .csv file: what you say in the first column, what Tovik types in the second.\n"
-                                  "A .txt file: one per line, the two parts split by a tab or a comma."),
-        .step = page.importStep(),
-        .error = page.importError(),
-        .onFile = [&page](const QUrl& url) { page.load(url.toLocalFile()); },
-        .review = plan ? review(page, *plan) : EmptyView(),
-    }
-        .body();
+    return LibraryPageView::importCard(
+        page,
+        {.title = QStringLiteral("Import snippets"),
+         .hint = QStringLiteral("or drop it here. One snippet per line: what you say, a comma, what Tovik types."),
+         .formats = QStringLiteral("A .csv file: what you say in the first column, what Tovik types in the second.\n"
+                                   "A .txt file: one per line, the two parts split by a tab or a comma.")},
+        [&page](const SnippetImport::Plan& plan) { return review(page, plan); });
 }
 
 } // namespace tovik

@@ -68,6 +68,18 @@ const char* signalName(int number)
     }
 }
 
+// The breadcrumbs, oldest first. It takes no lock, so a fatal signal's handler can call it;
+// a report written while the program runs takes the crumbs' lock around it.
+void writeCrumbs(RawReport::Writer& out)
+{
+    const unsigned next = g_nextCrumb.load();
+    for (unsigned i = 0; i < crumbCount; ++i) {
+        const Crumb& crumb = g_crumbs[(next + i) % crumbCount];
+        if (crumb.set.load())
+            out.crumb(crumb.time, crumb.text);
+    }
+}
+
 // Writes one whole report: a header the caller gives, the frames of this thread, the
 // breadcrumbs and the map of loaded files (to place the frames later, in another process).
 void writeReport(const RawReport::Header& header)
@@ -80,12 +92,7 @@ void writeReport(const RawReport::Header& header)
     const int count = backtrace(frames, 128);
     for (int i = 0; i < count; ++i)
         out.frame(frames[i]);
-    const unsigned next = g_nextCrumb.load();
-    for (unsigned i = 0; i < crumbCount; ++i) {
-        const Crumb& crumb = g_crumbs[(next + i) % crumbCount];
-        if (crumb.set.load())
-            out.crumb(crumb.time, crumb.text);
-    }
+    writeCrumbs(out);
     out.maps();
     out.close();
 }
@@ -192,12 +199,7 @@ bool recordHang(double seconds)
     out.header({RawReport::Kind::hang, 0, "App Hanging", value.constData(), nullptr, 0}, g_release, g_build);
     {
         std::lock_guard lock(g_crumbMutex);
-        const unsigned next = g_nextCrumb.load();
-        for (unsigned i = 0; i < crumbCount; ++i) {
-            const Crumb& crumb = g_crumbs[(next + i) % crumbCount];
-            if (crumb.set.load())
-                out.crumb(crumb.time, crumb.text);
-        }
+        writeCrumbs(out);
     }
     out.maps();
     return out.close();

@@ -106,27 +106,17 @@ bool asciiWordCharacter(char16_t c)
 // Plain ASCII text, the common case, without the full case mapping and code point walk.
 std::optional<QStringList> asciiTokens(const QString& text)
 {
+    const std::optional<std::vector<QStringView>> views = asciiTokenViews(text);
+    if (!views)
+        return std::nullopt;
     QStringList result;
-    const auto* data = reinterpret_cast<const char16_t*>(text.constData());
-    const qsizetype size = text.size();
-    qsizetype start = -1;
-    for (qsizetype i = 0; i <= size; ++i) {
-        const char16_t c = i < size ? data[i] : u' ';
-        if (c >= 0x80)
-            return std::nullopt;
-        if (asciiWordCharacter(c)) {
-            if (start < 0)
-                start = i;
-            continue;
-        }
-        if (start >= 0) {
-            QString token(reinterpret_cast<const QChar*>(data + start), i - start);
-            for (QChar& ch : token)
-                if (ch.unicode() >= u'A' && ch.unicode() <= u'Z')
-                    ch = QChar(ch.unicode() + 32);
-            result.append(token);
-            start = -1;
-        }
+    result.reserve(qsizetype(views->size()));
+    for (const QStringView view : *views) {
+        QString token = view.toString();
+        for (QChar& ch : token)
+            if (ch.unicode() >= u'A' && ch.unicode() <= u'Z')
+                ch = QChar(ch.unicode() + 32);
+        result.append(std::move(token));
     }
     return result;
 }

@@ -87,9 +87,10 @@ auto readStoppingWhenCancelled(DatabaseQueue& db, Fn&& fn)
 
 // A search with fewer candidates than this fetches them by id.
 constexpr qint64 fewCandidates = 4000;
-// A search with more first looks among the newest rows, ten for each row asked for and
-// this many at most: a common word fills its page there.
-constexpr qint64 newestRows = 2000;
+// A search with more first reads the newest rows, newest first, until its page is full or
+// this many are read: so many candidates make a common phrase, whose page the newest rows
+// fill sooner than the index can hand its candidates over.
+constexpr qint64 newestRows = 4000;
 
 // A search through the index (HistorySearch): the rows holding every trigram of the search
 // are the candidates, and LIKE decides among them. Each road gives the LIKE search's rows.
@@ -110,15 +111,15 @@ QList<Record> searchIndexed(Connection& c, const RecordCoding<Record>& coding, c
                      {trigrams, pattern, pattern, pattern, limit});
 
     // Matches among the newest rows, when they fill the page, are the newest of all.
-    const qint64 rows = std::min(newestRows, limit * 10);
-    if (limit * 2 <= rows) {
-        auto found = fetch(c, coding,
-                           R"( WHERE "id" IN (SELECT "id" FROM ")" + table + R"(" ORDER BY "createdAt" DESC LIMIT ?) AND )"
-                               + matchAny + newest,
-                           {rows, pattern, pattern, pattern, limit});
-        if (found.size() >= limit)
-            return found;
-    }
+    auto edge = c.cached(R"(SELECT "createdAt" FROM ")" + table + R"(" ORDER BY "createdAt" DESC LIMIT 1 OFFSET ?)");
+    edge.bindAll({newestRows - 1});
+    if (!edge.step())
+        return fetch(c, coding, " WHERE " + matchAny + newest, {pattern, pattern, pattern, limit});
+    auto found = fetch(c, coding,
+                       R"( INDEXED BY ")" + table + R"(_on_createdAt" WHERE "createdAt" >= ? AND )" + matchAny + newest,
+                       {edge.value(0), pattern, pattern, pattern, limit});
+    if (found.size() >= limit)
+        return found;
     // Otherwise the rows newest first, each looked up among the candidates.
     return fetch(c, coding,
                  R"( INDEXED BY ")" + table + R"(_on_createdAt" WHERE )" + candidates + " AND " + matchAny + newest,

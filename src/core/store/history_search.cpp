@@ -60,15 +60,16 @@ std::optional<QString> trigramQuery(const QString& text)
     // A few trigrams spread over the search narrow the rows down nearly as well as all of
     // them, and each more costs the index a walk of its row list. Those that span two words
     // (a space in the middle) go first: a pair of words is much rarer than either word, so
-    // a phrase of common words leaves few rows to look at.
-    if (trigrams.size() > mostTrigrams) {
-        QStringList spanning, inWords;
-        for (const QString& trigram : std::as_const(trigrams))
-            (trigram.size() == 5 && trigram[2] == QLatin1Char(' ') ? spanning : inWords).append(trigram);
-        QStringList chosen = spread(spanning, mostTrigrams);
+    // a phrase of common words leaves few rows to look at. Where two or more span, they are
+    // the query alone: a trigram inside a common word is in most rows, narrows next to
+    // nothing and has the longest row list to walk.
+    QStringList spanning, inWords;
+    for (const QString& trigram : std::as_const(trigrams))
+        (trigram.size() == 5 && trigram[2] == QLatin1Char(' ') ? spanning : inWords).append(trigram);
+    QStringList chosen = spread(spanning, mostTrigrams);
+    if (chosen.size() < 2)
         chosen += spread(inWords, mostTrigrams - chosen.size());
-        trigrams = chosen;
-    }
+    trigrams = chosen;
     return trigrams.join(QStringLiteral(" AND "));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/settings/setting_keys.h"
 #include "core/settings/setting_kinds.h"
+#include "core/text/dictionary_book.h"
 #include "core/text/fix_rule.h"
 #include "core/text/snippet.h"
 
@@ -13,5 +14,9 @@ inline constexpr DocumentSetting<QList<Snippet>, &encodeSnippets, &decodeSnippet
 void setSnippets(const QList<Snippet>& snippets);
 inline constexpr DocumentSetting<QList<FixRule>, &encodeFixRules, &decodeFixRules> fixRules{SettingKeys::fixRules};
 void setFixRules(const QList<FixRule>& rules);
+
+// The user's words, learned marks and fix rules, read and stored together as one book.
+DictionaryBook::Collections dictionaryBook();
+void setDictionaryBook(const DictionaryBook::Collections& book);
 
 } // namespace tovik::TovikSettings

@@ -94,7 +94,8 @@ WhisperConfig WhisperConfig::fromJson(QByteArrayView json, const QString& file)
     for (const SizeField& size : sizeFields) {
         const QJsonValue value = object.value(QLatin1String(size.key));
         const double number = value.toDouble(-1);
-        if (!value.isDouble() || number != int(number) || number < size.lowest || number > size.highest)
+        // The range first: a number no int holds must not be converted to one.
+        if (!value.isDouble() || number < size.lowest || number > size.highest || number != int(number))
             throw badConfig(file, QStringLiteral("%1 is missing or out of range").arg(QLatin1String(size.key)));
         config.*size.field = int(number);
     }
@@ -149,7 +150,7 @@ GenerationRules GenerationRules::fromJson(QByteArrayView generationJson, QByteAr
     const QJsonValue maxLength = from("max_length").value(QLatin1String("max_length"));
     if (maxLength.isDouble()) {
         const double number = maxLength.toDouble();
-        if (number != int(number) || number < 16 || number > 4096)
+        if (number < 16 || number > 4096 || number != int(number))
             throw badConfig(file, QStringLiteral("max_length is out of range"));
         rules.maxLength = int(number);
     }

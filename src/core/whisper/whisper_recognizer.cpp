@@ -5,6 +5,7 @@
 #include "core/concurrency/idle_release.h"
 #include "core/log/log.h"
 #include "core/providers/legacy_speech.h"
+#include "core/whisper/log_mel.h"
 #include "core/whisper/speech_span.h"
 #include "core/whisper/whisper_error.h"
 

@@ -1,6 +1,7 @@
 #include "platform/wayland/data_control_clipboard.h"
 
 #include "core/log/log.h"
+#include "platform/wayland/served_types.h"
 #include "platform/wayland/wayland_connection.h"
 
 #include "wlr-data-control-unstable-v1-client.h"
@@ -19,9 +20,6 @@ namespace tovik::platform {
 
 namespace {
 
-// Types other clients ask plain text under; served from the item's UTF-8 text.
-const QStringList textAliases{QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("text/plain"),
-                              QStringLiteral("UTF8_STRING"), QStringLiteral("TEXT"), QStringLiteral("STRING")};
 // How long a read waits for the owner of the selection to write it.
 constexpr int readTimeoutMs = 1000;
 // How long serving waits for a reader that takes nothing: one that never reads must not hold
@@ -47,15 +45,6 @@ void writeAll(int fd, const QByteArray& bytes)
         }
         break;
     }
-}
-
-std::optional<QByteArray> textOf(const ClipboardItem& item)
-{
-    for (const QString& type : {ClipboardTypes::plainTextUtf8, ClipboardTypes::plainText})
-        for (const ClipboardEntry& entry : item)
-            if (entry.type == type)
-                return entry.data;
-    return std::nullopt;
 }
 
 } // namespace
@@ -323,29 +312,6 @@ std::optional<QByteArray> DataControl::data(Which which, const QString& type)
     return complete ? std::optional<QByteArray>(bytes) : std::nullopt;
 }
 
-QStringList DataControl::offeredTypes(const ClipboardItem& item)
-{
-    QStringList types;
-    for (const ClipboardEntry& entry : item)
-        if (!types.contains(entry.type))
-            types.append(entry.type);
-    if (textOf(item))
-        for (const QString& alias : textAliases)
-            if (!types.contains(alias))
-                types.append(alias);
-    return types;
-}
-
-std::optional<QByteArray> DataControl::servedData(const ClipboardItem& item, const QString& type)
-{
-    for (const ClipboardEntry& entry : item)
-        if (entry.type == type)
-            return entry.data;
-    if (textAliases.contains(type))
-        return textOf(item);
-    return std::nullopt;
-}
-
 void DataControl::write(Which which, const ClipboardItem& item)
 {
     std::unique_lock lock(m_lock);
@@ -401,7 +367,7 @@ QList<ClipboardItem> DataControlClipboard::items() const
 std::optional<QString> DataControlClipboard::plainText() const
 {
     const QStringList offered = types();
-    for (const QString& type : textAliases)
+    for (const QString& type : plainTextAliases())
         if (offered.contains(type))
             if (const auto bytes = data(type))
                 return QString::fromUtf8(*bytes);

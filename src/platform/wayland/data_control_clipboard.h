@@ -46,11 +46,6 @@ public:
     void write(Which which, const ClipboardItem& item);
     void clear(Which which);
 
-    // The types a written item is offered under: its own, then the plain-text aliases.
-    static QStringList offeredTypes(const ClipboardItem& item);
-    // The bytes served for a type asked for, aliases answered from the item's text.
-    static std::optional<QByteArray> servedData(const ClipboardItem& item, const QString& type);
-
 private:
     struct Selection {
         zwlr_data_control_offer_v1* offer = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/log/log.h"
 #include "platform/keys/trigger_keys.h"
+#include "platform/wayland/portal_replies.h"
 #include "platform/wayland/portal_request.h"
 
 #include <QDBusArgument>
@@ -14,28 +15,6 @@ namespace tovik::platform {
 
 namespace {
 
-// One entry of the portal's a(sa{sv}) shortcut lists.
-struct Shortcut {
-    QString id;
-    QVariantMap properties;
-};
-
-QDBusArgument& operator<<(QDBusArgument& argument, const Shortcut& shortcut)
-{
-    argument.beginStructure();
-    argument << shortcut.id << shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& argument, Shortcut& shortcut)
-{
-    argument.beginStructure();
-    argument >> shortcut.id >> shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-
 struct PortalTrigger {
     QStringView stored;
     QStringView keyName; // the xkb key name the shortcut is offered with
@@ -46,22 +25,10 @@ const std::array<PortalTrigger, 2> portalTriggers{{
     {u"rightOption", u"Alt_R", KeySyms::AltR},
 }};
 
-QList<Shortcut> shortcutsOf(const QVariantMap& results)
-{
-    QList<Shortcut> shortcuts;
-    const QVariant value = results.value(QStringLiteral("shortcuts"));
-    if (value.canConvert<QDBusArgument>())
-        value.value<QDBusArgument>() >> shortcuts;
-    return shortcuts;
-}
+using Portal::Shortcut;
+using Portal::shortcutsOf;
 
 } // namespace
-
-} // namespace tovik::platform
-
-Q_DECLARE_METATYPE(tovik::platform::Shortcut)
-
-namespace tovik::platform {
 
 const QString GlobalShortcutsSource::shortcutId = QStringLiteral("dictate");
 
@@ -77,8 +44,7 @@ GlobalShortcutsSource::GlobalShortcutsSource(QDBusConnection bus, std::function<
     : m_bus(std::move(bus))
     , m_triggerName(std::move(triggerName))
 {
-    qDBusRegisterMetaType<Shortcut>();
-    qDBusRegisterMetaType<QList<Shortcut>>();
+    Portal::registerShortcutTypes();
 }
 
 GlobalShortcutsSource::~GlobalShortcutsSource()

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <QScreen>
 #include <QShowEvent>
 #include <QHideEvent>
@@ -39,6 +40,32 @@ HostWindow::HostWindow(const QString& title, std::function<View()> root, QSize m
     setWindowTitle(title);
     if (minimum.isValid())
         setMinimumSize(minimum);
+}
+
+QSize HostWindow::keepMinimum(QSize minimum, QSize room)
+{
+    const QSize fits = room.isEmpty() ? minimum : minimum.boundedTo(room);
+    if (fits != minimum && !m_scroll) {
+        // Only a screen smaller than the view's smallest size puts the view in a scroll area;
+        // every other window keeps the view as its one child.
+        const bool focused = m_host->hasFocus();
+        const bool shown = m_host->isVisible();
+        m_scroll = new QScrollArea(this);
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setFocusPolicy(Qt::NoFocus);
+        layout()->removeWidget(m_host);
+        m_scroll->setWidget(m_host);
+        layout()->addWidget(m_scroll);
+        if (shown)
+            m_host->show();
+        if (focused)
+            m_host->setFocus();
+    }
+    if (m_scroll)
+        m_host->setMinimumSize(minimum);
+    setMinimumSize(fits);
+    return fits;
 }
 
 FloatingPanel::FloatingPanel(std::function<View()> root, QWidget* parent)

@@ -2,6 +2,8 @@
 
 #include <QRect>
 #include <QWidget>
+
+class QScrollArea;
 #include <functional>
 
 #include "ui/access/accessible_bridge.h"
@@ -18,8 +20,16 @@ public:
     HostWindow(const QString& title, std::function<View()> root, QSize minimum = {}, QWidget* parent = nullptr);
     ViewHost& host() { return *m_host; }
 
+    // The smallest size the view is laid out at, within the room a screen leaves for the
+    // window's inside: where the room is smaller, the window's minimum is the room, and the
+    // view keeps its smallest size and scrolls in the window. Returns the window's minimum.
+    QSize keepMinimum(QSize minimum, QSize room);
+    // Whether the view scrolls in the window rather than filling it.
+    bool scrolls() const { return m_scroll != nullptr; }
+
 private:
     ViewHost* m_host;
+    QScrollArea* m_scroll = nullptr;
 };
 
 // A frameless panel that floats above other windows and never takes the keyboard

@@ -5,6 +5,7 @@
 #include "ui/interact/shown_state.h"
 #include "ui/view/lazy.h"
 #include "ui/view/local_state.h"
+#include "ui/view/scroll_to.h"
 
 namespace tovik::ui {
 
@@ -16,7 +17,9 @@ View HoverSurface(View label, HoverStyleBody style, QString name)
             // The keyboard's focus on a control inside lights the surface as the pointer does.
             const ButtonConfiguration configuration{label, false, hovered() || shownHovered(env, name) || holdsKeyboardFocus(ctx),
                                                     env.isEnabled};
-            return style(configuration).onHover([hovered](bool inside) { hovered.set(inside); });
+            const View face = style(configuration).onHover([hovered](bool inside) { hovered.set(inside); });
+            // A still render that lights the control shows it, scrolled into sight if need be.
+            return env.isSnapshot && shownHovered(env, name) ? KeptInSight(face) : face;
         });
     });
 }

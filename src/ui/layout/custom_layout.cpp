@@ -123,15 +123,24 @@ public:
         const QString key = ctx.identity() + QStringLiteral("#scroll");
         const double maxOffset = std::max(0.0, c.height() - self.frame.height());
         rt->state<double>(key + QStringLiteral("#max"), 0.0) = maxOffset;
-        double& offset = rt->state<double>(key, 0.0);
-        offset = ctx.env().isSnapshot ? 0.0 : std::clamp(offset, 0.0, maxOffset);
-        self.params = {offset, maxOffset, c.height(), 0};
-        const std::optional<QRectF> outer = rt->visibleRect();
-        const std::optional<QRectF> saved = rt->exchangeVisibleRect(outer ? outer->intersected(self.frame) : self.frame);
-        const EnclosingScroll scope(*rt, {key, self.frame, maxOffset});
-        inner.placeChild(self, content, 0, QRectF(self.frame.topLeft() - QPointF(0, offset), QSizeF(self.frame.width(), c.height())),
-                         ProposedSize{self.frame.width(), std::nullopt});
-        rt->exchangeVisibleRect(saved);
+        double& kept = rt->state<double>(key, 0.0);
+        kept = ctx.env().isSnapshot ? 0.0 : std::clamp(kept, 0.0, maxOffset);
+        placeAt(self, inner, content, key, kept, c.height(), maxOffset);
+        // A still render starts at the top, unless a view that must be seen lies past the edge.
+        if (!ctx.env().isSnapshot || maxOffset <= 0)
+            return;
+        const std::optional<QRectF> shown = keptInSightFrame(self);
+        if (!shown)
+            return;
+        const double top = shown->top() - self.frame.top();
+        const double wanted = std::clamp(shown->bottom() > self.frame.bottom() ? std::min(top, shown->bottom() - self.frame.bottom()) : 0.0,
+                                         0.0, maxOffset);
+        if (wanted <= 0)
+            return;
+        // Placing the content may have moved the runtime's state: the offset is looked up again.
+        rt->state<double>(key, 0.0) = wanted;
+        self.children.clear();
+        placeAt(self, inner, content, key, wanted, c.height(), maxOffset);
     }
 
     std::optional<QPainterPath> hitClip(const Placed& self) const override
@@ -167,6 +176,19 @@ public:
     bool showsIndicators() const { return m_indicators; }
 
 private:
+    void placeAt(Placed& self, const LayoutContext& inner, const View& content, const QString& key, double offset, double height,
+                 double maxOffset) const
+    {
+        Runtime* rt = &inner.runtime();
+        self.params = {offset, maxOffset, height, 0};
+        const std::optional<QRectF> outer = rt->visibleRect();
+        const std::optional<QRectF> saved = rt->exchangeVisibleRect(outer ? outer->intersected(self.frame) : self.frame);
+        const EnclosingScroll scope(*rt, {key, self.frame, maxOffset});
+        inner.placeChild(self, content, 0, QRectF(self.frame.topLeft() - QPointF(0, offset), QSizeF(self.frame.width(), height)),
+                         ProposedSize{self.frame.width(), std::nullopt});
+        rt->exchangeVisibleRect(saved);
+    }
+
     // The content as it is placed, wrapped in its wheel handler. It is measured in this same
     // wrapping, so that the views inside have one identity for their size and their place
     // (their state, a lazy list's rows, is kept by identity).

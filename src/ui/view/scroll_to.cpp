@@ -106,6 +106,48 @@ public:
 // The reader draws nothing of its own.
 const damage::Register<ReaderNode> kReaderNode{damage::Kind{}};
 
+// A mark the scroll views of a still render look for; it draws nothing of its own and
+// leaves its content's identity as it is.
+class InSightNode final : public ModifierNode {
+public:
+    using ModifierNode::ModifierNode;
+    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override { return m_child.node().sizeThatFits(p, ctx); }
+    void place(Placed& self, const LayoutContext& ctx) const override { ctx.placeSame(self, m_child, self.frame); }
+};
+
+// Moves a placed subtree up, as a scroll view's offset moves its content.
+void moveUp(Placed& node, double up)
+{
+    node.frame.translate(0, -up);
+    node.knownReach.reset();
+    for (Placed& c : node.children)
+        moveUp(c, up);
+}
+
+// A page drawn whole in a still render (at its full height, past its frame), whose content is
+// moved up when a view kept in sight lies past the frame's bottom edge. The page itself keeps
+// its frame, which is what shows.
+class IntoSightNode final : public ModifierNode {
+public:
+    using ModifierNode::ModifierNode;
+    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override { return m_child.node().sizeThatFits(p, ctx); }
+    void place(Placed& self, const LayoutContext& ctx) const override
+    {
+        Placed& page = ctx.placeSame(self, m_child, self.frame);
+        if (!ctx.env().isSnapshot)
+            return;
+        const std::optional<QRectF> shown = keptInSightFrame(page);
+        if (!shown || shown->bottom() <= self.frame.bottom())
+            return;
+        const double up = std::max(0.0, std::min(shown->top() - self.frame.top(), shown->bottom() - self.frame.bottom()));
+        for (Placed& c : page.children)
+            moveUp(c, up);
+    }
+};
+
+const damage::Register<InSightNode> kInSightNode{damage::Kind{}};
+const damage::Register<IntoSightNode> kIntoSightNode{damage::Kind{}};
+
 } // namespace
 
 void ScrollProxy::scrollTo(const QString& id, std::optional<Animation> animation) const
@@ -124,6 +166,26 @@ View ScrollViewReader(std::function<View(const ScrollProxy&)> content)
     return View(std::make_shared<ReaderNode>(Lazy([content = std::move(content)](const LayoutContext& ctx) {
         return content(ScrollProxy(&ctx.runtime(), ctx.identity()));
     })));
+}
+
+View KeptInSight(View view)
+{
+    return View(std::make_shared<InSightNode>(std::move(view)));
+}
+
+View ScrolledIntoSight(View page)
+{
+    return View(std::make_shared<IntoSightNode>(std::move(page)));
+}
+
+std::optional<QRectF> keptInSightFrame(const Placed& node)
+{
+    if (dynamic_cast<const InSightNode*>(node.node.get()))
+        return node.frame;
+    for (const Placed& c : node.children)
+        if (const std::optional<QRectF> hit = keptInSightFrame(c))
+            return hit;
+    return std::nullopt;
 }
 
 EnclosingScroll::EnclosingScroll(const Runtime& runtime, Scope scope) : m_runtime(&runtime)

@@ -11,6 +11,7 @@
 namespace tovik::ui {
 
 class Runtime;
+struct Placed;
 
 // A handle on the scroll view around a ScrollViewReader, to bring one of the reader's views
 // (known by its id()) into sight from code: a detail that opens below the fold, a row picked
@@ -35,6 +36,16 @@ private:
 
 // A view whose content gets a proxy for the scroll view it is placed in.
 View ScrollViewReader(std::function<View(const ScrollProxy&)> content);
+
+// In a still render, the scroll views around the view scroll as little as they must to show
+// it, so that a state forced on it (a hover) is drawn where it can be seen. Live, and where
+// it is in sight already, it changes nothing.
+View KeptInSight(View view);
+// A page that a still render draws whole rather than in a scroll view: moved up as little as
+// it must for a view kept in sight inside it to show within its frame.
+View ScrolledIntoSight(View page);
+// Where the first view kept in sight under `node` was placed (root points), if any.
+std::optional<QRectF> keptInSightFrame(const Placed& node);
 
 // Set by a scroll view while it places its content: where the content's scroll offset is
 // kept, the scroll view's frame (root points) and how far it scrolls.

@@ -336,6 +336,9 @@ std::atomic<size_t> lowestAtGiveBack{std::numeric_limits<size_t>::max()};
 // them: a trim that runs while they are still being freed finds nothing to give back.
 TEST(HistoryModelTest, LettingGoOfTheRowsGivesTheHeapBackOnceTheyAreFreed)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer's allocator keeps its heap out of glibc's figures";
+#endif
     auto store = history();
     HistoryModel model(store);
     const size_t empty = heapInUse();

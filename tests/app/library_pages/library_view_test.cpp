@@ -83,7 +83,7 @@ TEST_F(LibraryViewTest, AddSnippetOpensTheEditor)
     EXPECT_TRUE(find(u"No snippets yet. Pick a cue you wouldn't say otherwise, like \u201Cmy calendar link\u201D, so Tovik "
                      "only swaps it when you mean it."_s));
     click(u"Add snippet"_s);
-    ASSERT_TRUE(page.editing());
+    ASSERT_TRUE(page.editor());
     EXPECT_TRUE(find(u"Add a snippet"_s));
 }
 

@@ -87,6 +87,28 @@ TEST_F(SnippetsPageTest, SaveEditRemoveAndTheCap)
     EXPECT_TRUE(p->selected().isEmpty());
 }
 
+// The search reads what each row was when it was taken: a save or a removal takes the rows
+// again, also on a pinned page that keeps its list in memory alone.
+TEST_F(SnippetsPageTest, SearchFollowsSavesAndRemovals)
+{
+    for (const bool pinned : {false, true}) {
+        auto p = page(SnippetsScenario{.pinned = pinned});
+        const Snippet added = snippet(u"address"_s, u"Calle Ribera 14"_s);
+        p->save(added);
+        p->setQuery(u"ribera"_s);
+        EXPECT_EQ(cues(*p), QStringList{u"address"_s}) << pinned;
+        Snippet edited = added;
+        edited.text = u"Rua Nova 3"_s;
+        p->save(edited);
+        EXPECT_TRUE(cues(*p).isEmpty()) << pinned;
+        p->setQuery(u"nova"_s);
+        EXPECT_EQ(cues(*p), QStringList{u"address"_s}) << pinned;
+        p->remove({edited});
+        EXPECT_TRUE(cues(*p).isEmpty()) << pinned;
+        TovikSettings::setSnippets({});
+    }
+}
+
 TEST_F(SnippetsPageTest, PresetsStoreNothing)
 {
     auto p = page(SnippetsScenario{.pinned = true});
@@ -94,7 +116,7 @@ TEST_F(SnippetsPageTest, PresetsStoreNothing)
     p->save(snippet(u"cue"_s, u"t"_s));
     EXPECT_FALSE(TovikSettings::defaults().boolean(u"snippetsBannerClosed"_s));
     EXPECT_TRUE(TovikSettings::snippets().isEmpty());
-    EXPECT_EQ(p->snippets().size(), 1);
+    EXPECT_EQ(p->entries().size(), 1);
 }
 
 TEST_F(SnippetsPageTest, ImportGoesInFrontAndRechecksWhatIsStoredThen)

@@ -124,8 +124,7 @@ TEST_F(MainSnapshotsRun, TheCabinetModeWritesTheSealSheetsAndTheCabinetOverASamp
 {
     qputenv("TOVIK_RENDER_ONLY", "cabinet");
     render::renderExitStatus() = 0;
-    EXPECT_EQ(run(), "Wrote cabinet renders to " + QDir(dir.path()).absolutePath().toStdString() +
-                         " (a sample history; no settings written)\n");
+    EXPECT_EQ(run(), "Wrote cabinet renders to " + QDir(dir.path()).absolutePath().toStdString() + "\n");
     EXPECT_EQ(render::renderExitStatus(), 0);
     QStringList expected{QStringLiteral("seals-sheet-earned"), QStringLiteral("seals-sheet-locked"),
                          QStringLiteral("seals-family-firsts"), QStringLiteral("seals-family-streaks"),

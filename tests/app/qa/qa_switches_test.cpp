@@ -109,7 +109,9 @@ TEST(RenderWidths, FileNamesFollowTheFilterAndAFailedStoreWritesNothing)
     // Over the sample history by default: the user's own is never opened unless named.
     ToolRun r = runTovik({QStringLiteral("--render-widths"), out}, home.path(), {{QStringLiteral("TOVIK_RENDER_ONLY"), QStringLiteral("snippets")}});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Wrote page widths to ") + QDir(out).absolutePath())) << r.out.toStdString();
+    // The closing line alone; what the set drew over is a note on standard error.
+    EXPECT_EQ(r.out, QStringLiteral("Wrote page widths to ") + QDir(out).absolutePath() + u'\n');
+    EXPECT_TRUE(r.err.contains(QStringLiteral("page widths: a sample history"))) << r.err.toStdString();
     QStringList expected = render::WidthSnapshots::fileNames(QStringLiteral("snippets"));
     expected.sort();
     EXPECT_EQ(pngs(out), expected);
@@ -119,11 +121,14 @@ TEST(RenderWidths, FileNamesFollowTheFilterAndAFailedStoreWritesNothing)
     // The page's snippets are listed below its title and banner, at the narrowest width too.
     EXPECT_TRUE(textIn(narrow, QRect(340, 500, 200, 80)));
 
-    // A filter that keeps no page writes nothing, and says so.
-    r = runTovik({QStringLiteral("--render-widths"), home.filePath(QStringLiteral("none"))}, home.path(),
-                 {{QStringLiteral("TOVIK_RENDER_ONLY"), QStringLiteral("x")}});
-    EXPECT_NE(r.status, 0);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("wrote nothing"))) << r.err.toStdString();
+    // A filter that keeps no page writes nothing and ends normally with its closing line; a
+    // note says why nothing was drawn.
+    const QString none = home.filePath(QStringLiteral("none"));
+    r = runTovik({QStringLiteral("--render-widths"), none}, home.path(), {{QStringLiteral("TOVIK_RENDER_ONLY"), QStringLiteral("x")}});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("Wrote page widths to ") + QDir(none).absolutePath() + u'\n');
+    EXPECT_TRUE(r.err.contains(QStringLiteral("names no page"))) << r.err.toStdString();
+    EXPECT_TRUE(pngs(none).isEmpty());
 
     // A named history that is not one: "no store", nothing drawn.
     QFile junk(home.filePath(QStringLiteral("junk.sqlite")));
@@ -535,6 +540,68 @@ TEST(RenderHome, TheDoneTrickAndTheTimedRevealFramesDifferFromTheFinishedPicture
             pictures.insert(QCryptographicHash::hash(png.readAll(), QCryptographicHash::Md5));
         }
         EXPECT_EQ(pictures.size(), files.size()) << series.toStdString() << ": some frames are the same picture";
+    }
+}
+
+// Sets that once put a note in brackets after the path, or shortened their fixed text, end
+// with the fixed line alone; the note goes to standard error.
+TEST(RenderSets, TheClosingLineIsTheFixedTextAndThePathAlone)
+{
+    if (!QFile::exists(tovikProgram()))
+        GTEST_SKIP() << "the tovik program is not built";
+    const struct {
+        const char* flag;
+        const char* line;
+        const char* only;
+    } sets[] = {
+        {"--render-seals", "Wrote the Rorivor seals to ", nullptr},
+        {"--render-teach", "Wrote teach renders to ", nullptr},
+        {"--render-update", "Wrote update renders to ", nullptr},
+    };
+    for (const auto& set : sets) {
+        QTemporaryDir home;
+        const QString out = home.filePath(QStringLiteral("out"));
+        QList<std::pair<QString, QString>> vars;
+        if (set.only)
+            vars.append({QStringLiteral("TOVIK_RENDER_ONLY"), QString::fromLatin1(set.only)});
+        const ToolRun r = runTovik({QString::fromLatin1(set.flag), out}, home.path(), vars);
+        EXPECT_EQ(r.status, 0) << set.flag << r.err.toStdString();
+        EXPECT_EQ(r.out, QString::fromLatin1(set.line) + QDir(out).absolutePath() + u'\n') << set.flag;
+    }
+}
+
+// A hover forced on a row past the bottom of the 900-point frame is drawn where it shows:
+// the sidebar's checklist and the Command Mode page scroll to the hovered row, so each
+// hover file is a picture of its own, and the files without a hover are drawn from the top.
+TEST(RenderSets, AForcedHoverIsDrawnWhereItCanBeSeen)
+{
+    if (!QFile::exists(tovikProgram()))
+        GTEST_SKIP() << "the tovik program is not built";
+    const struct {
+        const char* flag;
+        const char* base;
+        const char* hovered;
+    } cases[] = {
+        {"--render-foundation", "sidebar", "sidebar-hover"},
+        {"--render-command", "command", "command-hover"},
+    };
+    const auto md5 = [](const QString& file) {
+        QFile png(file);
+        return png.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(png.readAll(), QCryptographicHash::Md5) : QByteArray();
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir home;
+        const QString out = home.filePath(QStringLiteral("out"));
+        const ToolRun r = runTovik({QString::fromLatin1(c.flag), out}, home.path());
+        EXPECT_EQ(r.status, 0) << c.flag << r.err.toStdString();
+        const QString base = QDir(out).filePath(QString::fromLatin1(c.base) + QStringLiteral(".png"));
+        const QString hovered = QDir(out).filePath(QString::fromLatin1(c.hovered) + QStringLiteral(".png"));
+        ASSERT_FALSE(md5(base).isEmpty()) << c.base;
+        EXPECT_NE(md5(base), md5(hovered)) << c.hovered << " is the same picture as " << c.base;
+        // The window's top bar stays where it is; the scrolled part moved under it.
+        const QImage a(base), b(hovered);
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_EQ(a.pixel(a.width() - 4, 4), b.pixel(b.width() - 4, 4)) << c.flag;
     }
 }
 

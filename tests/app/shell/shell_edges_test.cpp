@@ -5,6 +5,8 @@
 #include "app/shell/termination_signals.h"
 #include "app/shell/window_keeper.h"
 #include "core/log/log.h"
+#include "ui/view/view.h"
+#include "ui/host/panels.h"
 
 #include "support/test_support.h"
 
@@ -12,6 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -200,11 +206,55 @@ TEST(WindowKeeper, AFramedWindowIsPulledIntoTheFreeArea)
          QRect(2, 20, 1436, 876)},
         {"off to the right", QRect(900, 100, 1060, 720), QRect(910, 110, 1040, 700), QRect(0, 0, 1440, 900), QSize(1040, 700),
          QRect(390, 110, 1040, 700)},
-        {"the minimum holds", QRect(0, 0, 1040, 730), QRect(0, 30, 1040, 700), QRect(0, 0, 1024, 600), QSize(1040, 700),
+        {"the minimum holds", QRect(0, 0, 1040, 730), QRect(0, 30, 1040, 700), QRect(0, 0, 1280, 800), QSize(1040, 700),
          QRect(0, 30, 1040, 700)},
+        {"a screen below the minimum", QRect(0, 0, 1040, 730), QRect(0, 30, 1040, 700), QRect(0, 0, 1024, 600), QSize(1040, 700),
+         QRect(0, 30, 1024, 570)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WindowKeeper::fittedInside(c.frame, c.inside, c.available, c.minimum), c.fitted) << c.name;
+}
+
+// A screen smaller than a window's smallest size (the offscreen one is 800 x 600): the window,
+// resizable or of a fixed size, stands inside the free area and its view keeps the smallest
+// size, scrolling in it; a window whose minimum fits has no scroll area at all.
+TEST(WindowKeeper, BelowItsMinimumAWindowFitsTheScreenAndItsViewScrolls)
+{
+    test::isolateUserFolders();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_FALSE(available.isEmpty());
+    struct Case {
+        const char* name;
+        QSize minimum;
+        bool resizable;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"larger than the screen", available.size() + QSize(240, 100), true, true},
+        {"larger, of a fixed size", available.size() + QSize(240, 100), false, true},
+        {"taller only", QSize(available.width() / 2, available.height() + 100), true, true},
+        {"fits", available.size() - QSize(200, 200), true, false},
+    };
+    for (const Case& c : cases) {
+        WindowKeeper keeper;
+        ui::HostWindow window(QStringLiteral("Tovik"), [] { return ui::ColorView(ui::Color::rgb(20, 24, 28)); });
+        ASSERT_TRUE(keeper.show(QStringLiteral("main"), &window,
+                                {QStringLiteral("Tovik"), c.resizable, c.minimum + QSize(400, 200), c.minimum, std::nullopt}))
+            << c.name;
+        QCoreApplication::processEvents();
+        // Once framed (the offscreen frame has borders too), the whole frame is pulled in.
+        EXPECT_TRUE(test::waitUntil([&] { return available.contains(window.frameGeometry()); })) << c.name;
+        EXPECT_EQ(window.scrolls(), c.scrolls) << c.name;
+        EXPECT_EQ(window.minimumSize(), c.minimum.boundedTo(window.size())) << c.name;
+        if (c.scrolls) {
+            // The view is laid out at its smallest size; the part past the window scrolls.
+            EXPECT_TRUE(test::waitUntil([&] { return window.host().size().expandedTo(c.minimum) == window.host().size(); })) << c.name;
+            const auto* area = window.findChild<QScrollArea*>();
+            ASSERT_NE(area, nullptr) << c.name;
+            EXPECT_GT(area->verticalScrollBar()->maximum(), 0) << c.name;
+        }
+        keeper.close(QStringLiteral("main"));
+    }
 }
 
 } // namespace

@@ -33,13 +33,14 @@ TEST(HistorySearchIndex, QueriesTheTrigramsOfEveryLongEnoughRun)
         {"ab_cde%fg", R"("cde")"},
         {"x%abc%yzw", R"("abc" AND "yzw")"},
         {R"(a"bc)", R"("a""b" AND """bc")"}, // quotes doubled: never an operator
-        {"OR NOT", R"("OR " AND "R N" AND " NO" AND "NOT")"},
+        {"OR NOT", R"("R N" AND "OR " AND " NO" AND "NOT")"},
         {"😀éa", R"("😀éa")"}, // characters, not UTF-16 units
         {"😀é", std::nullopt},
         // Eight at most, spread from the first to the last.
         {"abcdefghijkl", R"("abc" AND "bcd" AND "cde" AND "def" AND "fgh" AND "ghi" AND "hij" AND "jkl")"},
-        // Those spanning two words first, then the others spread.
-        {"agreed to ship next week after", R"("d t" AND "o s" AND "p n" AND "t w" AND "k a" AND "agr" AND " ne" AND "ter")"},
+        // Those spanning two words alone where two or more do; else the others spread after.
+        {"agreed to ship next week after", R"("d t" AND "o s" AND "p n" AND "t w" AND "k a")"},
+        {"send the", R"("d t" AND "sen" AND "end" AND "nd " AND " th" AND "the")"},
     };
     for (const auto& c : cases) {
         const auto query = HistorySearch::trigramQuery(QString::fromUtf8(c.search));

@@ -1,4 +1,5 @@
 #include "platform/wayland/data_control_clipboard.h"
+#include "platform/wayland/served_types.h"
 #include "platform/fake/in_memory_clipboard.h"
 #include "platform/wayland/typing_key_poster.h"
 #include "platform/wayland/xkb_keymap.h"
@@ -52,19 +53,19 @@ TEST(DataControlOffer, MarkersTravelBesideTheTextAndAliasesServeIt)
     const ClipboardItem item{{ClipboardTypes::plainTextUtf8, QByteArrayLiteral("héllo")},
                              {ClipboardTypes::concealed, QByteArray()},
                              {ClipboardTypes::kdePasswordManagerHint, ClipboardTypes::kdeSecret}};
-    const QStringList offered = DataControl::offeredTypes(item);
+    const QStringList offered = offeredTypes(item);
     EXPECT_EQ(offered.mid(0, 3), (QStringList{ClipboardTypes::plainTextUtf8, ClipboardTypes::concealed,
                                               ClipboardTypes::kdePasswordManagerHint}));
     for (const char* alias : {"text/plain", "UTF8_STRING", "TEXT", "STRING"}) {
         EXPECT_TRUE(offered.contains(QString::fromLatin1(alias))) << alias;
-        EXPECT_EQ(DataControl::servedData(item, QString::fromLatin1(alias)), QByteArrayLiteral("héllo")) << alias;
+        EXPECT_EQ(servedData(item, QString::fromLatin1(alias)), QByteArrayLiteral("héllo")) << alias;
     }
     EXPECT_EQ(offered.count(ClipboardTypes::plainTextUtf8), 1);
-    EXPECT_EQ(DataControl::servedData(item, ClipboardTypes::concealed), QByteArray());
-    EXPECT_FALSE(DataControl::servedData(item, QStringLiteral("image/png")));
+    EXPECT_EQ(servedData(item, ClipboardTypes::concealed), QByteArray());
+    EXPECT_FALSE(servedData(item, QStringLiteral("image/png")));
 
     const ClipboardItem image{{QStringLiteral("image/png"), QByteArrayLiteral("\x89PNG")}};
-    EXPECT_EQ(DataControl::offeredTypes(image), QStringList{QStringLiteral("image/png")}) << "no text, no text aliases";
+    EXPECT_EQ(offeredTypes(image), QStringList{QStringLiteral("image/png")}) << "no text, no text aliases";
 }
 
 } // namespace

@@ -122,3 +122,45 @@ TEST(ScrollTo, DoesNothingOutsideAScrollView)
 
     ScrollProxy().scrollTo(QStringLiteral("r12")); // a proxy never placed: nothing
 }
+
+// A still render starts a scroll view at the top, unless a view kept in sight (a row drawn
+// hovered) lies past its edge: then it scrolls as little as shows it. Live, nothing moves.
+TEST(KeptInSight, AStillRenderScrollsAsLittleAsShowsTheView)
+{
+    const auto page = [](std::optional<int> kept) {
+        std::vector<View> rows;
+        for (int i = 0; i < 20; ++i) {
+            const View row = ColorView(i == kept ? Color::rgb(255, 0, 0) : Color::white()).frame(std::nullopt, 50).id(QStringLiteral("r%1").arg(i));
+            rows.push_back(i == kept ? KeptInSight(row) : row);
+        }
+        return ScrollView(VStack(HAlign::Leading, 0, std::move(rows)), false).frame(100, 200);
+    };
+    const auto redRows = [](const QImage& image) {
+        QList<int> out;
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(50, y) == QColor(255, 0, 0))
+                out.append(y);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::optional<int> kept;
+        int first, last; // the red row's lines in the picture; -1 where none shows
+    };
+    const Case cases[] = {
+        {"in sight already", 1, 50, 99},
+        {"below: its bottom comes to the edge", 12, 150, 199},
+        {"none kept", std::nullopt, -1, -1},
+    };
+    for (const Case& c : cases) {
+        const QList<int> red = redRows(renderImage(page(c.kept), {.scale = 1}));
+        EXPECT_EQ(red.isEmpty() ? -1 : red.first(), c.first) << c.name;
+        EXPECT_EQ(red.isEmpty() ? -1 : red.last(), c.last) << c.name;
+    }
+
+    // Live, the scroll view stays where the user left it.
+    ViewHost live([&] { return page(12); });
+    live.resize(100, 200);
+    live.renderNow();
+    EXPECT_DOUBLE_EQ(frameOf(live.placed(), QStringLiteral("r12")).top(), 600);
+}

@@ -227,7 +227,7 @@ QList<Check> keyboardChecks(ClickContext& c)
         [&dictionary] { return !dictionary.importing(); });
     modalWalk(
         QStringLiteral("Snippets › Add snippet"), [&m] { m.go({S::snippets, LibraryRequest::snippet}); },
-        [&snippets] { return !snippets.editing(); });
+        [&snippets] { return !snippets.editor(); });
     modalWalk(
         QStringLiteral("Snippets › Import"),
         [fresh, &snippets] {

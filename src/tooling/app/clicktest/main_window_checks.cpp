@@ -223,9 +223,9 @@ QList<Check> mainWindowChecks(ClickContext& c)
 
     // Snippets and Dictionary
     list.append(go(c, QStringLiteral("Snippets › Add snippet opens the editor"), S::snippets, QStringLiteral("Add snippet"),
-                   [&snippets] { return snippets.editing().has_value(); }));
+                   [&snippets] { return snippets.editor().has_value(); }));
     list.append(then(QStringLiteral("Snippets › Cancel closes the modal"), QStringLiteral("Cancel"),
-                     [&snippets] { return !snippets.editing(); }));
+                     [&snippets] { return !snippets.editor(); }));
     list.append(then(QStringLiteral("Snippets › Import opens the import card"), QStringLiteral("Import"),
                      [&snippets] { return snippets.importing(); }));
     list.append(then(QStringLiteral("Snippets › Import › the X closes it"), QStringLiteral("Close"),

@@ -337,8 +337,7 @@ void renderSeals(const QDir& folder)
         writePng(note.body().padding(48).padding(Edge::Bottom, 40).background(ColorView(Color::rgb(17, 22, 27))),
                  QStringLiteral("note-") + id, folder, {std::nullopt, 2});
     }
-    std::printf("Wrote the seals to %s\n", qPrintable(folder.absolutePath()));
-    std::fflush(stdout);
+    wroteTo(QStringLiteral("the Rorivor seals"), folder);
 }
 
 } // namespace tovik::render

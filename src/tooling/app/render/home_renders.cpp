@@ -264,8 +264,7 @@ void renderHome(const QDir& folder)
     });
     if (renderExitStatus() != 0)
         return;
-    std::printf("Wrote Home snapshots to %s (sample users, throw-away settings)\n", qPrintable(folder.absolutePath()));
-    std::fflush(stdout);
+    wroteTo(QStringLiteral("Home snapshots"), folder, QStringLiteral("sample users, throw-away settings"));
 }
 
 } // namespace tovik::render

@@ -133,8 +133,7 @@ void renderInsights(const QDir& folder)
             draw(model, account, prefix, only, folder);
         }
     });
-    std::printf("Wrote Insights renders to %s (sample histories, scratch settings)\n", qPrintable(folder.absolutePath()));
-    std::fflush(stdout);
+    wroteTo(QStringLiteral("Insights renders"), folder, QStringLiteral("sample histories, scratch settings"));
 }
 
 } // namespace tovik::render

@@ -278,9 +278,8 @@ void renderPosters(const QDir& folder)
         renderRecaps(model, *store, folder);
         renderRevealFiles(model, folder);
     });
-    std::printf("Wrote exhibition, recap, profile and reveal renders to %s (a generated history, a scratch settings store)\n",
-                qPrintable(folder.absolutePath()));
-    std::fflush(stdout);
+    wroteTo(QStringLiteral("exhibition, recap, profile and reveal renders"), folder,
+            QStringLiteral("a generated history, a scratch settings store"));
 }
 
 } // namespace tovik::render

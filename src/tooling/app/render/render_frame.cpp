@@ -90,6 +90,14 @@ QString renderScratchFile(const QString& name)
     return folder.isValid() ? folder.filePath(name) : QString();
 }
 
+void wroteTo(const QString& what, const QDir& folder, const QString& over)
+{
+    std::printf("Wrote %s to %s\n", qPrintable(what), qPrintable(folder.absolutePath()));
+    std::fflush(stdout);
+    if (!over.isEmpty())
+        std::fprintf(stderr, "tovik: %s: %s\n", qPrintable(what), qPrintable(over));
+}
+
 QDir outputFolder(const QString& argument)
 {
     const QString path = QDir::current().absoluteFilePath(argument);

@@ -30,6 +30,10 @@ struct WriteOptions {
 // A file of the given name in this run's own private temporary folder (removed when the
 // program ends): sample recordings that render sets point their histories at.
 QString renderScratchFile(const QString& name);
+
+// The line a set ends with: "Wrote " + what + " to " + the folder's path, on standard output,
+// that line alone, as scripts read it. What the set drew over, a note for the reader, goes to standard error.
+void wroteTo(const QString& what, const QDir& folder, const QString& over = {});
 bool writePng(const ui::View& view, const QString& name, const QDir& folder, const WriteOptions& options = {});
 
 // While one is set, a render is laid out as a live window would lay it out (no still picture's

@@ -35,6 +35,12 @@ int& renderExitStatus()
     return status;
 }
 
+bool& renderAskedForNothing()
+{
+    static bool none = false;
+    return none;
+}
+
 const std::vector<RenderSwitch>& renderSwitches()
 {
     static const std::vector<RenderSwitch> table = {
@@ -94,12 +100,13 @@ int runRenderSwitch(const char* flag, const QStringList& arguments)
             break;
         }
     renderExitStatus() = 0;
+    renderAskedForNothing() = false;
     const QDir folder = outputFolder(arguments.at(at + 1));
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     entry->run(folder);
     // The live seal check shows the real pop-up and prints; it writes no file.
     const bool live = name == QStringLiteral("--render-moments") && qEnvironmentVariable("TOVIK_LIVE_SEAL") == QStringLiteral("1");
-    if (!live && !wroteSince(folder, started)) {
+    if (!live && !renderAskedForNothing() && !wroteSince(folder, started)) {
         std::fprintf(stderr, "tovik: %s wrote nothing to %s\n", flag, qPrintable(folder.absolutePath()));
         return std::max(renderExitStatus(), 1);
     }

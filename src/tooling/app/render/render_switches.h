@@ -16,6 +16,9 @@ struct RenderSwitch {
 
 // A set that cannot draw sets a non-zero status here; the switch then ends with it.
 int& renderExitStatus();
+// A set whose filter kept no file sets this: a run that was asked for nothing and wrote
+// nothing ends normally.
+bool& renderAskedForNothing();
 
 // Every render switch in the order in which the first one found wins.
 const std::vector<RenderSwitch>& renderSwitches();

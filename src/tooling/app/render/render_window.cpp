@@ -2,8 +2,6 @@
 
 #include "core/account/account.h"
 
-#include <cstdio>
-
 namespace tovik::render {
 
 Account& previewAccount(Account& account, const QString& email)
@@ -32,13 +30,6 @@ bool writeWindow(MainModel& model, Account& account, const MainViewActions& acti
         vary(shot);
     return writePng(withScenario(MainView(model, account, actions), std::make_shared<const RenderScenario>(std::move(shot))),
                     name, folder, options);
-}
-
-void wroteTo(const QString& what, const QDir& folder, const QString& over)
-{
-    std::printf("Wrote %s to %s%s\n", qPrintable(what), qPrintable(folder.absolutePath()),
-                over.isEmpty() ? "" : qPrintable(QStringLiteral(" (") + over + u')'));
-    std::fflush(stdout);
 }
 
 } // namespace tovik::render

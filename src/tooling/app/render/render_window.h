@@ -28,7 +28,4 @@ bool writeWindow(MainModel& model, Account& account, const MainViewActions& acti
                  const std::function<void(RenderScenario&)>& vary, const QString& name, const QDir& folder,
                  const WriteOptions& options);
 
-// The line a set ends with, on standard output, with what the set worked on in brackets.
-void wroteTo(const QString& what, const QDir& folder, const QString& over = {});
-
 } // namespace tovik::render

@@ -86,8 +86,7 @@ void renderTeach(const QDir& folder)
         model.remaining = 0.7;
         writePng(NoticeCardView(&model).padding(16).background(ColorView(Color::rgb(26, 28, 31))), name, folder, {std::nullopt, 2.0});
     }
-    std::printf("Wrote teach renders to %s (no settings or history were opened)\n", qPrintable(folder.absolutePath()));
-    std::fflush(stdout);
+    wroteTo(QStringLiteral("teach renders"), folder, QStringLiteral("no settings or history were opened"));
 }
 
 } // namespace tovik::render

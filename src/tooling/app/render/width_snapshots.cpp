@@ -169,12 +169,15 @@ void WidthSnapshots::render(const QDir& folder)
             }
         }
     });
+    if (wanted == 0) {
+        std::fprintf(stderr, "tovik: --render-widths: TOVIK_RENDER_ONLY=%s names no page\n", qPrintable(only));
+        renderAskedForNothing() = true;
+    }
     if (written < wanted) {
         std::fprintf(stderr, "tovik: --render-widths wrote %d of %d files\n", written, wanted);
         renderExitStatus() = 1;
     }
-    std::printf("Wrote page widths to %s (%s, scratch settings)\n", qPrintable(folder.absolutePath()), qPrintable(source.says));
-    std::fflush(stdout);
+    wroteTo(QStringLiteral("page widths"), folder, source.says + QStringLiteral(", scratch settings"));
 }
 
 } // namespace tovik::render
