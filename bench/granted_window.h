@@ -11,7 +11,7 @@
 #include "app/main_window/main_view.h"
 #include "core/account/account.h"
 #include "core/store/dictation_store.h"
-#include "core/text/spell_checker.h"
+#include "fakes/fake_spell_checker.h"
 #include "generated_history.h"
 #include "ui/host/view_host.h"
 

@@ -54,7 +54,7 @@
 #include "platform/fake/fake_keyboard.h"
 #include "platform/fake/fake_layout_source.h"
 #include "platform/fake/fake_workspace.h"
-#include "platform/fake/in_memory_clipboard.h"
+#include "platform/clipboard/in_memory_clipboard.h"
 #include "support/test_support.h"
 
 #include <QApplication>

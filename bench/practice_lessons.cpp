@@ -27,7 +27,7 @@
 #include "app/onboarding/onboarding_view.h"
 #include "app/practice/learn_screens.h"
 #include "app/onboarding/permissions_model.h"
-#include "platform/fake/in_memory_clipboard.h"
+#include "platform/clipboard/in_memory_clipboard.h"
 #include "app/practice/teach_steps.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"

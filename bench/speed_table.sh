@@ -34,6 +34,8 @@ rows_table=(
   "search-phrase|bench_history_store|search_phrase"
   "insights|bench_insights_reload bench_insights_page bench_main_window|insights"
   "switch|tovik make_history|switch"
+  "switch-seen|tovik make_history bench_page_switch_seen bare_qt_pages|switch_seen"
+  "window-open|tovik make_history bench_page_switch_seen bare_qt_pages|switch_seen"
 )
 # What each dictation row asks of bench_dictation_pipeline (TOVIK_BENCH_ONLY; the recordings
 # and the short takes always run).
@@ -282,6 +284,34 @@ run_switch() {
       done >"$logs/switch-$how.rows"
     mapfile -t -O "${#table[@]}" table <"$logs/switch-$how.rows"
   done
+  rm -f "$history"
+}
+
+# Page switches over 50,000 seen from outside on two cores (0,1): the press sent through XTest
+# to the first changed pixels of the page on the X server, beside a bare Qt 6 window with a
+# stacked widget on a display of its own, press for press. The rows above are the program's
+# own timers of the same switches, its breakdown. The same run opens the window again from the
+# running copy (`tovik --show-window`), beside the bare program's start to its first frame.
+run_switch_seen() {
+  local history="$logs/switch-seen-history.sqlite"
+  "${unpinned[@]}" "$build/tests/desktop/make_history" "$history" 50000 >/dev/null
+  local at
+  at="$(load)"
+  run_logged switch-seen "${unpinned[@]}" dbus-run-session -- "$build/bench/bench_page_switch_seen" \
+    --tovik "$build/src/app/tovik" --bare "$build/bench/bare_qt_pages" --history "$history" --cores 0,1 \
+    --rounds "${TOVIK_SWITCH_ROUNDS:-5}" --opens "${TOVIK_OPEN_ROUNDS:-5}" --log "$logs/switch-seen-tovik.log"
+  # "switch Page: first change p50 A / p90 B / max C ms | bare Qt p50 D / p90 E / max F ms | ratio p50 G p90 H; settled ..."
+  sed -n 's/^switch \([^:]*\): first change \(.*\) | bare Qt \(.*\) | ratio \(.*\); settled \(.*\) | bare Qt \(.*\)$/\1|\2|\3|\4|\5|\6/p' \
+    "$logs/switch-seen.out" |
+    while IFS='|' read -r page ours theirs ratio settled bare_settled; do
+      echo "| page switch seen at 50k, $page, cores 0-1 | p90 < 50 ms, <= 2x bare Qt | press to changed pixels: $ours; settled $settled | bare Qt: $theirs; settled $bare_settled; ratio $ratio | $at |"
+    done >"$logs/switch-seen.rows"
+  mapfile -t -O "${#table[@]}" table <"$logs/switch-seen.rows"
+  # "open: tovik --show-window to the first painted frame A | bare Qt start to its first frame B | ratio p50 R"
+  local opened bare_start ratio
+  IFS='|' read -r opened bare_start ratio <<<"$(sed -n 's/^open: tovik --show-window to the first painted frame \(.*\) | bare Qt start to its first frame \(.*\) | \(ratio .*\)$/\1|\2|\3/p' "$logs/switch-seen.out")"
+  emit "window opened from the running copy over 50,000 (tovik --show-window), cores 0-1" "< 300 ms to the first frame" \
+    "${opened:-?}" "bare Qt start to its first frame: ${bare_start:-?}; ${ratio:-}" "$at"
   rm -f "$history"
 }
 

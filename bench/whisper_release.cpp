@@ -8,15 +8,24 @@
 // TOVIK_BENCH_ROUNDS sets the rounds (default 3), TOVIK_BENCH_PACE the speed of speech
 // (1 = real time; 0 sends all at once, which times a recording handed over whole),
 // TOVIK_BENCH_KINDS the kinds of take to run ("short,last-word,30s,2min").
+// TOVIK_BENCH_FIRST=1 times instead the first dictation of this fresh process (one short
+// take, pressed TOVIK_BENCH_GAP seconds after the start, default 2), with the engine prepared
+// in the background at the start as the program does (TOVIK_BENCH_PREPARE=0: not, as before),
+// beside the warm ones after it, then the first after the model's idle release
+// (TOVIK_BENCH_IDLE seconds, default 3, in place of the program's two minutes).
 
 #include <benchmark/benchmark.h>
 #include "engine_waits.h"
 
 #include "librivox_takes.h"
+#include "process_memory.h"
 
+#include "core/model_hub/model_location.h"
 #include "core/providers/apple_speech_provider.h"
 #include "core/providers/on_device_recognizer.h"
 #include "core/providers/pocketsphinx_recognizer.h"
+#include "core/whisper/whisper_engine.h"
+#include "core/whisper/whisper_recognizer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -77,6 +86,78 @@ std::pair<double, QString> dictate(const AppleSpeechProvider& engine, const Take
     return {double(wait.nsecsElapsed()) / 1e6, text};
 }
 
+double seconds(const char* name, double fallback)
+{
+    bool set = false;
+    const double value = qEnvironmentVariable(name).toDouble(&set);
+    return set ? value : fallback;
+}
+
+void sleepFor(double s)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(s));
+}
+
+int firstDictation()
+{
+    const double gap = seconds("TOVIK_BENCH_GAP", 2);
+    const double idle = seconds("TOVIK_BENCH_IDLE", 3);
+    const bool prepare = qEnvironmentVariable("TOVIK_BENCH_PREPARE") != u"0";
+    QElapsedTimer started;
+    started.start();
+    auto whisper = std::make_shared<whisper::WhisperRecognizer>(
+        [] { return hub::knownOnDeviceModel(QStringLiteral("en")); }, whisper::loadEngine, whisper::folderLanguages,
+        idle);
+    if (!whisper->hasModel()) {
+        std::fprintf(stderr, "needs a Whisper model (TOVIK_ON_DEVICE_MODEL)\n");
+        return 1;
+    }
+    const AppleSpeechProvider engine(QStringLiteral("en-US"), whisper);
+    const Memory before = memoryMB();
+    if (prepare)
+        whisper->prepareInBackground(QStringLiteral("en-US"));
+    const double prepareCall = double(started.nsecsElapsed()) / 1e6;
+    double loadedAfter = -1;
+    while (prepare && started.nsecsElapsed() < qint64(gap * 1e9)) {
+        if (loadedAfter < 0 && whisper->loaded())
+            loadedAfter = double(started.nsecsElapsed()) / 1e6;
+        sleepFor(0.005);
+    }
+    sleepFor(std::max(0.0, gap - double(started.nsecsElapsed()) / 1e9));
+    const std::vector<Take> takes = librivoxDictations();
+    const auto pick = std::find_if(takes.begin(), takes.end(), [](const Take& t) { return t.name == u"0880"; });
+    const Take& take = pick != takes.end() ? *pick : takes.front();
+    const double first = dictate(engine, take).first;
+    std::vector<double> warm;
+    for (int i = 0; i < 5; ++i)
+        warm.push_back(dictate(engine, take).first);
+    const Memory loaded = memoryMB();
+    if (qEnvironmentVariableIsSet("TOVIK_BENCH_MAPPINGS"))
+        printMappings("loaded");
+    sleepFor(idle + 1);
+    const bool released = !whisper->loaded();
+    const Memory freed = memoryMB();
+    if (qEnvironmentVariableIsSet("TOVIK_BENCH_MAPPINGS"))
+        printMappings("released");
+    if (prepare)
+        whisper->prepareInBackground(QStringLiteral("en-US")); // as the program does after a release
+    sleepFor(gap);
+    const double afterRelease = dictate(engine, take).first;
+    std::printf("\nFirst dictation of a fresh process (take %s, %.1f s; pressed %.1f s after the start; %s):\n",
+                qPrintable(take.name), double(take.samples.size()) / 16000.0, gap,
+                prepare ? "prepared in the background" : "not prepared");
+    if (prepare)
+        std::printf("  prepareInBackground() returned after %.1f ms; the model was in memory after %.0f ms%s\n",
+                    prepareCall, loadedAfter, loadedAfter < 0 ? " (not yet at the press)" : "");
+    std::printf("  first %6.0f ms | warm p50 %6.0f max %6.0f ms | after the idle release%s %6.0f ms\n", first,
+                percentile(warm, 0.5), *std::max_element(warm.begin(), warm.end()), released ? "" : " (not released!)",
+                afterRelease);
+    std::printf("  memory (MB, resident / anonymous): before the load %.0f / %.0f | loaded, after the dictations "
+                "%.0f / %.0f | after the idle release %.0f / %.0f\n",
+                before.resident, before.anonymous, loaded.resident, loaded.anonymous, freed.resident, freed.anonymous);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -88,6 +169,8 @@ int main(int argc, char** argv)
         return 1;
     }
     pace = qEnvironmentVariable("TOVIK_BENCH_PACE", QStringLiteral("1")).toDouble();
+    if (qEnvironmentVariable("TOVIK_BENCH_FIRST") == u"1")
+        return firstDictation();
     const int rounds = std::max(1, qEnvironmentVariableIntValue("TOVIK_BENCH_ROUNDS") ?: 3);
     std::vector<Kind> kinds = {
         {QStringLiteral("short"), librivoxDictations()},

@@ -37,14 +37,43 @@ add_custom_target(tovik_icons ALL DEPENDS ${tovik_icon_files})
 install(DIRECTORY ${tovik_icon_dir}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${PROJECT_SOURCE_DIR}/data/tovik.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# The copyright file, in Debian's machine-readable form: the program's own notice and Geist
+# Mono's, with the font licence's text (Debian keeps no common copy of it) indented as the
+# form asks, an empty line written as a dot.
+file(READ ${PROJECT_SOURCE_DIR}/data/fonts/OFL.txt TOVIK_OFL_TEXT)
+string(REGEX REPLACE "[ \t\r\n]+$" "" TOVIK_OFL_TEXT "${TOVIK_OFL_TEXT}")
+string(REGEX REPLACE "[ \t]+\n" "\n" TOVIK_OFL_TEXT "${TOVIK_OFL_TEXT}")
+foreach(pass 1 2)
+  string(REPLACE "\n\n" "\n.\n" TOVIK_OFL_TEXT "${TOVIK_OFL_TEXT}")
+endforeach()
+string(REPLACE "\n" "\n " TOVIK_OFL_TEXT " ${TOVIK_OFL_TEXT}")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${PROJECT_BINARY_DIR}/packaging/copyright @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tovik)
+
+# The package's changelog: one entry for this version and build, compressed as Debian
+# keeps it (no name or time stamp in the gzip header, so the same build makes the same file).
+set(TOVIK_DEBIAN_REVISION ${TOVIK_BUILD_NUMBER})
+set(TOVIK_DEBIAN_VERSION ${PROJECT_VERSION}-${TOVIK_DEBIAN_REVISION})
+string(TIMESTAMP TOVIK_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog.Debian @ONLY)
+find_program(TOVIK_GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz
+  COMMAND ${TOVIK_GZIP} -9nf -k ${PROJECT_BINARY_DIR}/packaging/changelog.Debian
+  DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.Debian
+  COMMENT "Compressing the package's changelog")
+add_custom_target(tovik_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tovik)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tovik)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${TOVIK_DEBIAN_REVISION})
 set(CPACK_PACKAGE_CONTACT "Tovik <hello@tovik.app>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "voice dictation for the Linux desktop")
-set(CPACK_PACKAGE_DESCRIPTION "Hold the trigger key in any application, speak and let go: Tovik turns the speech
-into text (on the machine with pocketsphinx, or with a cloud engine), cleans it and
-pastes it into the focused field.")
+# Lines of at most 80 characters, as Debian's tools show them.
+set(CPACK_PACKAGE_DESCRIPTION "Hold the trigger key in any application, speak and let go: Tovik turns
+the speech into text (on the machine with pocketsphinx, or with a cloud
+engine), cleans it and pastes it into the focused field.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

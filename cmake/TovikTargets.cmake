@@ -87,17 +87,26 @@ function(tovik_unity target)
   endif()
 endfunction()
 
-# tovik_add_module(<name> [EXCLUDE <file>...] LIBS <lib>...)
-# A static library (shared with TOVIK_SHARED_MODULES) of every source under the current
-# folder. New files are picked up at the next build without editing any list.
+# tovik_add_module(<name> [STATIC] [FOLDERS <folder>...] [EXCLUDE <file or folder>...] LIBS <lib>...)
+# A static library (shared with TOVIK_SHARED_MODULES, unless STATIC) of every source under
+# the current folder, or under the FOLDERS named, but the excluded ones. New files are picked
+# up at the next build without editing any list.
 function(tovik_add_module name)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  cmake_parse_arguments(ARG "STATIC" "" "FOLDERS;EXCLUDE;LIBS" ${ARGN})
+  set(roots ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_FOLDERS)
+    list(TRANSFORM ARG_FOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE roots)
+  endif()
+  set(sources "")
+  foreach(root ${roots})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/*.cpp ${root}/*.h ${root}/*.qrc)
+    list(APPEND sources ${found})
+  endforeach()
   foreach(excluded ${ARG_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${excluded}/")
   endforeach()
-  if(TOVIK_SHARED_MODULES)
+  if(TOVIK_SHARED_MODULES AND NOT ARG_STATIC)
     set(kind SHARED)
   else()
     set(kind STATIC)

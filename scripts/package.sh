@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program alone (no tests) in build-package/ and makes
-# the Debian package build-package/tovik_<version>_amd64.deb: the stripped program, Geist
-# Mono, the icons, the menu entry with its "tovik:" link handler and the AppStream file.
+# the Debian package build-package/tovik_<version>-<build number>_amd64.deb: the stripped
+# program, Geist Mono, the icons, the menu entry with its "tovik:" link handler, the AppStream
+# file, and the copyright file and changelog.
 # --install then installs it with apt, which brings in what it depends on.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,7 +22,7 @@ fi
 build="${TOVIK_PACKAGE_BUILD_DIR:-$here/build-package}"
 # The program as released: no tests, so no test signing key and no thread checks built in.
 TOVIK_BUILD_DIR="$build" TOVIK_CMAKE_ARGS="-DTOVIK_BUILD_TESTS=OFF -DTOVIK_FONT_SOURCE_DIR=$fonts ${TOVIK_CMAKE_ARGS:-}" \
-  "$here/scripts/build.sh" tovik tovik_icons
+  "$here/scripts/build.sh" tovik tovik_icons tovik_changelog
 rm -f "$build"/tovik_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb="$(ls "$build"/tovik_*_amd64.deb)"

@@ -3,9 +3,9 @@
 #
 #   scripts/sanitize.sh asan [ctest arguments]   the whole suite under AddressSanitizer and
 #                                                UndefinedBehaviorSanitizer (build-asan/)
-#   scripts/sanitize.sh tsan [ctest arguments]   the programs that start threads (the core's,
-#                                                the platform's, two of the application's)
-#                                                under ThreadSanitizer (build-tsan/)
+#   scripts/sanitize.sh tsan [ctest arguments]   the programs that start threads (the core's
+#                                                and the platform's) under ThreadSanitizer
+#                                                (build-tsan/)
 #   scripts/sanitize.sh all                      both
 #
 # Any report fails the program that made it. Suppressions live in scripts/sanitizers/ and
@@ -23,14 +23,15 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 kind="${1:-all}"
 shift || true
 
-# The core's threaded programs, and the platform's and the application's that start threads of
-# their own (the Wayland clipboard's server, the portals' answers, the sound server's input, the
-# accessibility reader, the history's loader). The onboarding film's painter is left out: Qt's
-# own parallel fills, which its QPainter starts, race inside Qt on locks the sanitizer cannot see.
+# The core's threaded programs, and the platform's that start threads of their own (the Wayland
+# clipboard's server, the portals' answers, the sound server's input, the accessibility
+# reader). The application's programs are left out: the images they draw are converted and
+# filled on Qt GUI's own pool threads, which race inside Qt on locks the sanitizer cannot see,
+# and no suppression can tell those reports from ours without hiding ours too.
 tsan_programs=(test_core_concurrency test_core_net test_core_providers test_core_providers2 test_core_cleanup
                test_core_pipeline test_core_store test_core_settings test_core_log
                test_platform_audio test_platform_wayland test_platform_wayland_portal test_platform_secrets
-               test_platform_x11 test_app_history_page)
+               test_platform_x11)
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="$here"

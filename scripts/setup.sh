@@ -54,8 +54,8 @@ packages=(
   clang-14 libclang-rt-14-dev util-linux
   # fonts and media (the Geist Mono fetch uses npm when present)
   fonts-inter fonts-ebgaramond ffmpeg
-  # the package's checks: its menu entry and AppStream file
-  desktop-file-utils appstream
+  # the package's checks: its menu entry, its AppStream file and lintian
+  desktop-file-utils appstream lintian
 )
 
 missing=()

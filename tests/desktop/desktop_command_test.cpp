@@ -46,6 +46,7 @@ protected:
         std::unique_ptr<fakes::FakeHttpServer> model;
         std::unique_ptr<Program> editor;
         std::unique_ptr<Program> tovik;
+        std::unique_ptr<UserClipboard> users;
         unsigned long editorWindow = 0;
     };
     static inline std::unique_ptr<Session> s;
@@ -86,17 +87,9 @@ protected:
         // The program's own views show to accessibility as they would with a screen reader on.
         atspi_init();
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-        // The instruction is heard by pocketsphinx here: with the Whisper model, on a machine
-        // loaded by the rest of the test run, the user's clipboard came back late or not at all
-        // after the rewrite in about half the runs, a fault of the command road's paste still
-        // open; the other suites dictate with the model.
-        const QByteArray model = qgetenv("TOVIK_ON_DEVICE_MODEL");
-        qunsetenv("TOVIK_ON_DEVICE_MODEL");
         s->tovik = std::make_unique<Program>(qEnvironmentVariable("TOVIK_EXECUTABLE"), trayStart(),
                                              logs + QStringLiteral("tovik-command.out"));
         qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
-        if (!model.isEmpty())
-            qputenv("TOVIK_ON_DEVICE_MODEL", model);
         if (!waitFor([&] { return logCount(QStringLiteral("Event tap running")) > taps; }, 60))
             setupError = QStringLiteral("Tovik did not start its key watch");
     }
@@ -138,11 +131,11 @@ protected:
         return out;
     }
 
+    // The user copied a text in another program.
     static void ownClipboard()
     {
-        auto* data = new QMimeData;
-        data->setData(QStringLiteral("text/plain"), userText.toUtf8());
-        QGuiApplication::clipboard()->setMimeData(data);
+        s->users.reset();
+        s->users = std::make_unique<UserClipboard>(UserClipboard::Content{{QStringLiteral("text/plain"), userText.toUtf8()}});
         pause(0.1);
     }
     static bool clipboardIsTheUsers()
@@ -164,6 +157,7 @@ TEST_F(DesktopCommand, ARewriteReplacesTheSelectionAndTheNotesUndoButtonBringsIt
     s->x.chord({XK_Control_L}, XK_a); // the whole text selected
     pause(0.3);
     ownClipboard();
+    ASSERT_TRUE(s->users->isHeld()) << "the user's clipboard could not be set";
     const qsizetype before = commands().size();
     const int downs = logCount(QStringLiteral("Right Super down"));
     const int undone = logCount(QStringLiteral("Command Mode: undone (1 step)"));

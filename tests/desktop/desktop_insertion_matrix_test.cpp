@@ -30,6 +30,9 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace tovik::desktop {
 namespace {
@@ -111,29 +114,13 @@ double median(QList<double> values)
     return values[values.size() / 2];
 }
 
-// The user's clipboard, served from the test's own event loop: `onFirstRead` runs when
-// another program first reads its content, before the answer goes out. Tovik reads it to
-// keep it just before it takes the clipboard for a paste, so the hook runs before any paste
-// key can reach the target.
-class UsersClipboard final : public QMimeData {
-public:
-    static inline std::function<void()> onFirstRead;
-
-protected:
-    QVariant retrieveData(const QString& type, QMetaType preferred) const override
-    {
-        if (const std::function<void()> hook = std::exchange(onFirstRead, {}))
-            hook();
-        return QMimeData::retrieveData(type, preferred);
-    }
-};
-
 class InsertionMatrix : public testing::Test {
 protected:
     struct Session {
         X11 x;
         std::unique_ptr<Program> tovik;
         std::unique_ptr<Program> editor;
+        std::unique_ptr<UserClipboard> users;
         unsigned long editorWindow = 0;
         QList<double> keyUpToText;
         QStringList rows;
@@ -194,15 +181,15 @@ protected:
             GTEST_SKIP() << setupError.toStdString();
     }
 
-    // The user's clipboard as the test owns it, and whether it stands there byte for byte.
+    // The user copies in another program, and whether it stands there byte for byte.
     static void userCopies()
     {
-        UsersClipboard::onFirstRead = {};
-        auto* data = new UsersClipboard;
-        data->setData(QStringLiteral("text/plain"), userText);
-        data->setData(QStringLiteral("text/html"), userHtml);
-        data->setData(QStringLiteral("image/png"), userPng);
-        QGuiApplication::clipboard()->setMimeData(data);
+        s->users.reset();
+        s->users = std::make_unique<UserClipboard>(UserClipboard::Content{{QStringLiteral("text/plain"), userText},
+                                                                          {QStringLiteral("text/html"), userHtml},
+                                                                          {QStringLiteral("image/png"), userPng}},
+                                                   UserClipboard::Selection::clipboard);
+        EXPECT_TRUE(s->users->isHeld()) << "the user's clipboard could not be set";
         pause(0.2);
     }
     static bool holdsTheUsers()
@@ -289,12 +276,11 @@ TEST_F(InsertionMatrix, WriterGetsTheDictationOnASecondVisit)
         },
         90))
         << "Writer did not open its window";
-    const auto pid = [&]() -> qint64 {
-        QProcess pgrep;
-        pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-n"), QStringLiteral("soffice.bin")});
-        pgrep.waitForFinished(5000);
-        return pgrep.readAllStandardOutput().trimmed().toLongLong();
-    }();
+    // Writer itself is soffice.bin under the launcher the test started.
+    std::optional<qint64> office;
+    ASSERT_TRUE(waitFor([&] { return (office = descendantNamed(writer.pid(), QStringLiteral("soffice.bin"))).has_value(); }, 30))
+        << "Writer's process is not one the test started";
+    const qint64 pid = *office;
     // The document shows in the tree a while after the window.
     ASSERT_TRUE(waitFor(
         [&] {
@@ -333,8 +319,9 @@ TEST_F(InsertionMatrix, WriterGetsTheDictationOnASecondVisit)
 }
 
 // Chromium started without its accessibility switch shows no tree: the textarea gets the
-// text (unverified, and said so), the user's clipboard comes back, and two dictations in a
-// row still get their space; its password field keeps nothing on the clipboard.
+// text (unverified, and said so) and the user's clipboard comes back; nothing tells which of
+// its fields has the caret, so no dictation there starts with a space a field that may be
+// empty would keep; its password field keeps nothing on the clipboard.
 TEST_F(InsertionMatrix, ChromiumWithoutItsTreeGetsTheTextAndGivesTheClipboardBack)
 {
     const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
@@ -382,7 +369,7 @@ TEST_F(InsertionMatrix, ChromiumWithoutItsTreeGetsTheTextAndGivesTheClipboardBac
         first->mode + u'/' + second->mode + QStringLiteral(", holds \"") + area + QStringLiteral("\", clipboard ")
             + said(holdsTheUsers(), "back", "lost") + QStringLiteral(", pill ") + firstPill);
     EXPECT_EQ(area.toStdString(), (first->text + second->text).toStdString()) << "both dictations, in order";
-    EXPECT_TRUE(second->text.startsWith(u' ')) << "no space between two dictations: " << second->text.toStdString();
+    EXPECT_FALSE(second->text.startsWith(u' ')) << "a space guessed for a field nothing shows: " << second->text.toStdString();
     EXPECT_EQ(first->mode, QStringLiteral("pasted-unverified"));
     EXPECT_EQ(firstPill.toStdString(), "Pasted, but this window can't confirm it");
     EXPECT_TRUE(waitFor(holdsTheUsers, 10)) << "the user's clipboard was not given back";
@@ -401,6 +388,8 @@ TEST_F(InsertionMatrix, ChromiumWithoutItsTreeGetsTheTextAndGivesTheClipboardBac
             + pillSince(pills));
     EXPECT_TRUE(waitFor(holdsTheUsers, 10)) << "the clipboard holds: " << clipboardText().toStdString();
     EXPECT_NE(clipboardText(), secret->text);
+    const QString password = field("P");
+    EXPECT_FALSE(password.startsWith(u' ') || password.startsWith(QChar(0xa0))) << "the empty field got: " << password.toStdString();
     QProcess::execute(QStringLiteral("kill"), {QString::number(browser.pid())});
 }
 
@@ -449,15 +438,21 @@ TEST_F(InsertionMatrix, ABusyEditorGetsTheDictationNotTheUsersClipboard)
         return savedText(s->x, s->editorWindow, file("mousepad.txt"), [&](const QString& t) { return t.contains(needle); });
     };
     const pid_t editor = pid_t(s->editor->pid());
-    bool stopped = false;
+    std::atomic<bool> stopped = false;
+    // Armed at the key-up: Tovik's next read of the user's clipboard keeps it just before it
+    // takes the clipboard for the paste, so mousepad stops before any paste key reaches it.
+    // The hook runs on the clipboard's own thread; mousepad goes on from one of its own.
     const auto stopFor = [&](double seconds) {
         return [&stopped, editor, seconds] {
             stopped = false;
-            UsersClipboard::onFirstRead = [&stopped, editor, seconds] {
+            s->users->onNextRead([&stopped, editor, seconds] {
                 ::kill(editor, SIGSTOP);
                 stopped = true;
-                QTimer::singleShot(int(seconds * 1000), [editor] { ::kill(editor, SIGCONT); });
-            };
+                std::thread([editor, seconds] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(int(seconds * 1000)));
+                    ::kill(editor, SIGCONT);
+                }).detach();
+            });
         };
     };
 
@@ -522,30 +517,50 @@ TEST_F(InsertionMatrix, AnEditorStoppedAcrossTheKeyUpGetsTheDictationOnceItAnswe
     EXPECT_EQ(pillSince(pills).toStdString(), "") << "the pill said something other than inserted";
 }
 
-// A terminal shows nothing to read of its line: the second dictation still gets its space.
-TEST_F(InsertionMatrix, ATerminalDictatedIntoTwiceGetsTheSpaceBetween)
+// A terminal in raw mode under a prompt it still shows: its screen is not the line at the
+// caret, so each dictation after the first gets its space from the one before, and so does
+// one after a dictation into another application.
+TEST_F(InsertionMatrix, ATerminalDictatedIntoThriceGetsTheSpaceBetween)
 {
     const QString out = file("terminal.txt");
     QFile script(file("terminal.sh"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("stty -icanon -echo\nexec cat > '" + out.toUtf8() + "'\n");
+    script.write("printf '$ stty raw -echo; cat > f\\n'\nstty raw -echo\nexec cat > '" + out.toUtf8() + "'\n");
     script.close();
     Program terminal(QStringLiteral("lxterminal"), {QStringLiteral("-e"), QStringLiteral("sh ") + script.fileName()},
                      file("lxterminal.log"));
+    // The terminal's own window, once it is in front (the editor was before it).
     std::optional<unsigned long> window;
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(out) && (window = s->x.activeWindow()).has_value(); }, 60));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            window = s->x.windowOf(terminal.pid());
+            return QFileInfo::exists(out) && window && s->x.activeWindow() == window;
+        },
+        60));
     pause(1.0);
     userCopies();
     const auto first = dictate("0880", [&] { return readFile(out).size() > 3; });
     ASSERT_TRUE(first);
     const auto second = dictate("0920", [&] { return readFile(out).size() > first->text.size() + 3; });
     ASSERT_TRUE(second);
-    waitFor([&] { return readFile(out).size() >= first->text.size() + second->text.size(); }, 10);
+    ASSERT_TRUE(s->x.activate(s->editorWindow));
+    pause(0.5);
+    const auto elsewhere = dictate("0930");
+    ASSERT_TRUE(elsewhere);
+    ASSERT_TRUE(s->x.activate(*window));
+    pause(0.5);
+    const qsizetype had = readFile(out).size();
+    const auto third = dictate("0880", [&] { return readFile(out).size() > had + 3; });
+    ASSERT_TRUE(third);
+    waitFor([&] { return readFile(out).size() >= first->text.size() + second->text.size() + third->text.size(); }, 10);
     const QString text = readFile(out);
-    row(QStringLiteral("lxterminal twice"), first->mode + u'/' + second->mode + QStringLiteral(", holds \"") + text
-                                                + QStringLiteral("\", clipboard ") + said(holdsTheUsers(), "back", "lost"));
-    EXPECT_EQ(text.toStdString(), (first->text + second->text).toStdString());
+    row(QStringLiteral("lxterminal in raw mode thrice"), first->mode + u'/' + second->mode + u'/' + third->mode
+                                                          + QStringLiteral(", holds \"") + text + QStringLiteral("\", clipboard ")
+                                                          + said(holdsTheUsers(), "back", "lost"));
+    EXPECT_EQ(text.toStdString(), (first->text + second->text + third->text).toStdString());
+    EXPECT_FALSE(first->text.startsWith(u' ')) << "a space before the first: " << first->text.toStdString();
     EXPECT_TRUE(second->text.startsWith(u' ')) << "no space between two dictations: " << second->text.toStdString();
+    EXPECT_TRUE(third->text.startsWith(u' ')) << "no space after a dictation elsewhere: " << third->text.toStdString();
     EXPECT_TRUE(waitFor(holdsTheUsers, 10)) << "the user's clipboard was not given back";
 }
 

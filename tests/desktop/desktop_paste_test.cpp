@@ -41,6 +41,8 @@ protected:
         std::unique_ptr<Program> editor;
         std::unique_ptr<Program> xterm;
         std::unique_ptr<Program> tovik;
+        std::unique_ptr<UserClipboard> usersClipboard;
+        std::unique_ptr<UserClipboard> usersSelection;
         unsigned long editorWindow = 0;
         std::optional<unsigned long> xtermWindow;
     };
@@ -147,12 +149,16 @@ protected:
     // The user's own clipboard and primary selection, each with a type only the user's has.
     static void ownSelections()
     {
-        for (const auto& [mode, text] : {std::pair{QClipboard::Clipboard, usersClipboard}, std::pair{QClipboard::Selection, usersSelection}}) {
-            auto* data = new QMimeData;
-            data->setData(QStringLiteral("text/plain"), text.toUtf8());
-            data->setData(markerType, QByteArrayLiteral("mine"));
-            QGuiApplication::clipboard()->setMimeData(data, mode);
-        }
+        const auto own = [](UserClipboard::Selection selection, const QString& text) {
+            auto held = std::make_unique<UserClipboard>(
+                UserClipboard::Content{{QStringLiteral("text/plain"), text.toUtf8()}, {markerType, QByteArrayLiteral("mine")}}, selection);
+            EXPECT_TRUE(held->isHeld()) << "the user's selection could not be set";
+            return held;
+        };
+        s->usersClipboard.reset();
+        s->usersSelection.reset();
+        s->usersClipboard = own(UserClipboard::Selection::clipboard, usersClipboard);
+        s->usersSelection = own(UserClipboard::Selection::primary, usersSelection);
         pause(0.1);
     }
 

@@ -3,11 +3,20 @@
 #include "core/settings/tovik_settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include <poll.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -38,6 +47,162 @@ void pause(double seconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(2);
     }
+}
+
+struct UserClipboard::Server {
+    Content content;
+    Selection selection;
+    std::mutex hookLock;
+    std::function<void()> onNextRead;
+    std::atomic<bool> held{false};
+    std::atomic<bool> stop{false};
+    std::promise<void> ready;
+    std::thread thread;
+
+    void run();
+    void answer(Display* dpy, const XSelectionRequestEvent& request);
+};
+
+UserClipboard::UserClipboard(Content content, Selection selection)
+    : m_server(std::make_unique<Server>())
+{
+    m_server->content = std::move(content);
+    m_server->selection = selection;
+    std::future<void> ready = m_server->ready.get_future();
+    m_server->thread = std::thread([server = m_server.get()] { server->run(); });
+    ready.wait_for(std::chrono::seconds(10));
+}
+
+UserClipboard::~UserClipboard()
+{
+    m_server->stop = true;
+    m_server->thread.join();
+}
+
+bool UserClipboard::isHeld() const
+{
+    return m_server->held;
+}
+
+void UserClipboard::onNextRead(std::function<void()> hook)
+{
+    const std::lock_guard lock(m_server->hookLock);
+    m_server->onNextRead = std::move(hook);
+}
+
+void UserClipboard::Server::run()
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) {
+        ready.set_value();
+        return;
+    }
+    const Window window = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(dpy, window, PropertyChangeMask);
+    // The claim carries a real server time (a property change's), as a program's copy does.
+    const char name[] = "user clipboard";
+    XChangeProperty(dpy, window, XA_WM_NAME, XA_STRING, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(name),
+                    int(sizeof name - 1));
+    XEvent event;
+    do
+        XNextEvent(dpy, &event);
+    while (event.type != PropertyNotify);
+    const Atom atom = XInternAtom(dpy, selection == Selection::primary ? "PRIMARY" : "CLIPBOARD", False);
+    XSetSelectionOwner(dpy, atom, window, event.xproperty.time);
+    held = XGetSelectionOwner(dpy, atom) == window;
+    ready.set_value();
+    pollfd connection{ConnectionNumber(dpy), POLLIN, 0};
+    while (!stop) {
+        if (XPending(dpy) == 0) {
+            poll(&connection, 1, 20);
+            continue;
+        }
+        XNextEvent(dpy, &event);
+        if (event.type == SelectionClear && event.xselectionclear.selection == atom)
+            held = false;
+        else if (event.type == SelectionRequest && held)
+            answer(dpy, event.xselectionrequest);
+    }
+    XDestroyWindow(dpy, window);
+    XCloseDisplay(dpy);
+}
+
+void UserClipboard::Server::answer(Display* dpy, const XSelectionRequestEvent& request)
+{
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.display = dpy;
+    reply.requestor = request.requestor;
+    reply.selection = request.selection;
+    reply.target = request.target;
+    reply.time = request.time;
+    reply.property = None;
+    const Atom property = request.property != None ? request.property : request.target;
+    const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    const auto atomOf = [&](const QString& type) { return XInternAtom(dpy, type.toUtf8().constData(), False); };
+    if (request.target == XInternAtom(dpy, "TARGETS", False)) {
+        QList<Atom> targets{request.target};
+        for (const auto& [type, bytes] : std::as_const(content)) {
+            targets.append(atomOf(type));
+            if (type == u"text/plain")
+                targets.append(utf8);
+        }
+        XChangeProperty(dpy, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(targets.constData()), int(targets.size()));
+        reply.property = property;
+    } else {
+        for (const auto& [type, bytes] : std::as_const(content)) {
+            if (request.target != atomOf(type) && !(type == u"text/plain" && request.target == utf8))
+                continue;
+            std::function<void()> hook;
+            {
+                const std::lock_guard lock(hookLock);
+                hook = std::exchange(onNextRead, {});
+            }
+            if (hook)
+                hook();
+            XChangeProperty(dpy, request.requestor, property, request.target, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()));
+            reply.property = property;
+            break;
+        }
+    }
+    XSendEvent(dpy, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+    XFlush(dpy);
+}
+
+std::optional<qint64> descendantNamed(qint64 root, const QString& name)
+{
+    // Every process's parent and name, from /proc/<pid>/stat ("pid (name) state ppid ...").
+    QHash<qint64, qint64> parents;
+    QHash<qint64, QString> names;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const QString stat = readFile(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        const qsizetype open = stat.indexOf(u'(');
+        const qsizetype close = stat.lastIndexOf(u')');
+        if (open < 0 || close < open)
+            continue;
+        const QStringList rest = stat.mid(close + 2).split(u' ');
+        if (rest.size() < 2)
+            continue;
+        parents.insert(pid, rest.at(1).toLongLong());
+        names.insert(pid, stat.mid(open + 1, close - open - 1));
+    }
+    std::optional<qint64> newest;
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        if (it.value() != name)
+            continue;
+        qint64 up = it.key();
+        while (up > 1 && up != root)
+            up = parents.value(up, 0);
+        if (up == root && (!newest || it.key() > *newest))
+            newest = it.key();
+    }
+    return newest;
 }
 
 QString workFolder()

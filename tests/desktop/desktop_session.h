@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 typedef struct _XDisplay Display;
 typedef struct _AtspiAccessible AtspiAccessible;
@@ -65,6 +66,35 @@ public:
 private:
     QProcess m_process;
 };
+
+// The user's clipboard (or primary selection) as another program holds it: an X connection
+// and a thread of its own, so it answers a read at once whatever the test's main thread is
+// doing. The test's own event loop would not: walking an accessibility tree, the test waits
+// on the application it walks, and Tovik, reading the clipboard to keep it, waits on the test.
+// It serves until another program takes the selection, or it is gone.
+class UserClipboard {
+public:
+    // MIME types and their bytes; "text/plain" is offered as UTF8_STRING too.
+    using Content = QList<std::pair<QString, QByteArray>>;
+    enum class Selection { clipboard, primary };
+    explicit UserClipboard(Content content, Selection selection = Selection::clipboard);
+    ~UserClipboard();
+    UserClipboard(const UserClipboard&) = delete;
+    UserClipboard& operator=(const UserClipboard&) = delete;
+    // It still holds the selection: no other program took it.
+    bool isHeld() const;
+    // Runs `hook` on the clipboard's thread when a program next asks for the content, before
+    // the answer goes out.
+    void onNextRead(std::function<void()> hook);
+
+private:
+    struct Server;
+    std::unique_ptr<Server> m_server;
+};
+
+// The newest process of that name among a process's descendants (one the test started, never
+// another user's), once there is one.
+std::optional<qint64> descendantNamed(qint64 root, const QString& name);
 
 // The folder of the run (a fresh home, the applications' files).
 QString workFolder();

@@ -4,6 +4,7 @@
 #include "app/insertion/clipboard_watch.h"
 #include "app/insertion/copy_presses.h"
 #include "app/insertion/last_insertion.h"
+#include "app/insertion/paste_flow.h"
 #include "app/insertion/selection_copy.h"
 #include "core/concurrency/main_task.h"
 #include "core/text/app_chords.h"
@@ -12,6 +13,7 @@
 #include "platform/accessibility/ax_element.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/keys/key_event.h"
+#include "platform/keys/key_poster.h"
 
 #include <QSet>
 #include <functional>
@@ -22,9 +24,6 @@ namespace tovik {
 
 namespace platform {
 class Accessibility;
-struct KeyStroke;
-class KeyPoster;
-class KeyboardState;
 class Workspace;
 struct RunningApp;
 } // namespace platform
@@ -158,17 +157,37 @@ private:
     Target judgeFocus();
     void nudgeAccessibility(const platform::RunningApp& app);
     TextRules::InsertionContext readContext(const platform::AXElementRef& element) const;
+    // The field a paste into the target goes to, for the joining space; none where no field
+    // can be told.
+    std::optional<PastedField> fieldOf(const Target& target);
+    void rememberPaste(const Target& target, const QString& text);
     std::optional<qint64> fingerprint(const platform::AXElementRef& element) const;
     // The paste, copy and undo keys of the application in front, and of a target's.
     AppChords::Keys frontKeys();
     AppChords::Keys keysOf(const Target& target) const;
 
-    // What became of a paste: posted, not posted (stopped, or the key could not be made),
-    // held back because the focus had moved since the target was judged, or because a
-    // modifier the paste key must not carry was still held.
-    // `unread`: posted, but the target never asked for the text (or it never showed in a
-    // field that can be read) within the bound.
-    enum class Paste { posted, notPosted, otherApp, secureField, unknownField, keysHeld, unread };
+    using Paste = PasteFlow::Outcome;
+    // One paste's own: what it pastes where, what it keeps of the user's clipboard and what
+    // it measures the target's read by.
+    struct PasteRun {
+        QString text;
+        Target target;
+        platform::KeyStroke stroke;
+        // The modifiers the paste key must not carry.
+        platform::KeyModifiers stray;
+        bool pastesPrimary = false;
+        platform::Clipboard* primary = nullptr;
+        bool keepOnClipboard = false;
+        bool terminal = false;
+        std::function<bool()> unless;
+        std::function<void()> onDispatch;
+        Snapshot saved;
+        Snapshot savedPrimary;
+        qint64 count = 0;
+        qint64 primaryCount = 0;
+        std::optional<qint64> asked;
+        std::optional<qint64> fieldBefore;
+    };
     // The bodies of the waiting operations; each finishes `done`.
     MainTask inserting(Continuation<Mode> done, QString text, Target target, bool keepOnClipboard,
                        std::function<bool()> unless, std::function<void()> onDispatch);
@@ -183,8 +202,16 @@ private:
     // `terminal`: the terminal's paste key, none outside a terminal.
     Task<Paste> paste(QString text, bool keepOnClipboard, std::function<bool()> unless,
                       std::function<void()> onDispatch, std::optional<Terminals::PasteKey> terminal, Target target);
-    MainTask pasting(Continuation<Paste> done, QString text, bool keepOnClipboard, std::function<bool()> unless,
-                     std::function<void()> onDispatch, std::optional<Terminals::PasteKey> terminal, Target target);
+    // The paste's flow run: each step done, each sight taken for the flow's state.
+    MainTask pasting(Continuation<Paste> done, PasteRun run);
+    PasteFlow::Setup pasteSetup(const PasteRun& run) const;
+    void act(PasteRun& run, PasteFlow::Step::Do what, PasteFlow::Sight& sight);
+    void saveClipboard(PasteRun& run, PasteFlow::Sight& sight);
+    // The key goes out only where the focus is still the target's (the target was judged at
+    // the key's release, maybe seconds ago).
+    void postPaste(PasteRun& run, PasteFlow::Sight& sight);
+    void see(const PasteRun& run, PasteFlow::State state, PasteFlow::Sight& sight);
+    void returnClipboard(const PasteRun& run, PasteFlow::Return how);
     // Whether the clipboard (and the primary selection, when given) holds the text.
     bool holdsText(const QString& text, platform::Clipboard* primary) const;
     // Requests for our content from other programs, both selections; none where unseen.

@@ -72,12 +72,29 @@ bool isSecureElement(const AXElementRef& element)
 Inserter::Target Inserter::inspect()
 {
     Target target = judgeFocus();
-    // A terminal's text, where it can be read at all, is its screen, not the line at the caret.
-    const bool unread = !target.context.before || (target.context.before->isEmpty() && isTerminal(target));
-    if (unread && target.pid && target.verdict != Target::Verdict::notEditable)
-        if (const std::optional<QString> last = m_last.before(*target.pid, m_services.waiter.uptime()))
-            target.context.before = last->right(contextUnits);
+    // A terminal's text, where it can be read at all, is its screen (a prompt, the output of
+    // a program in raw mode), not the line at the caret: only what Tovik pasted there stands in.
+    if (isTerminal(target))
+        target.context = TextRules::InsertionContext::unknown();
+    if (!target.context.before && target.verdict != Target::Verdict::notEditable) {
+        if (const auto field = fieldOf(target))
+            if (const std::optional<QString> last = m_last.before(*field, m_services.waiter.uptime()))
+                target.context.before = last->right(contextUnits);
+    }
     return target;
+}
+
+std::optional<PastedField> Inserter::fieldOf(const Target& target)
+{
+    if (!target.pid)
+        return std::nullopt;
+    if (target.element)
+        return PastedField{*target.pid, target.element, std::nullopt};
+    // A window that shows no element tells nothing of which of its fields has the caret (a
+    // browser without its tree): no paste there stands in for the next, which may be empty.
+    if (!isTerminal(target))
+        return std::nullopt;
+    return PastedField{*target.pid, nullptr, m_services.workspace.frontWindowTitle()};
 }
 
 Inserter::Target Inserter::judgeFocus()

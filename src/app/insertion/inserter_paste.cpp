@@ -1,6 +1,7 @@
 #include "app/insertion/inserter.h"
 #include "app/insertion/keyboard_layout.h"
 #include "app/insertion/operation_turn.h"
+#include "app/insertion/paste_flow.h"
 #include "app/insertion/waiter.h"
 #include "core/brand/brand.h"
 #include "core/settings/tovik_settings.h"
@@ -21,24 +22,6 @@ using platform::ClipboardTypes::plainText;
 using platform::TextRange;
 
 namespace {
-// Where a target's request for the text cannot be seen, how long it is given to take it.
-constexpr double pasteWait = 0.25;
-// How long a target busy after the paste key is given to ask for the text; past it the
-// text stays on the clipboard for the user to paste.
-constexpr double readLimit = 1.5;
-// After the first request: the rest of its transfer (a second type asked for).
-constexpr double readGrace = 0.05;
-constexpr double unknownReadGrace = 0.5;
-// How long the field is watched for the text to show once it was read.
-constexpr double arriveLimit = 0.5;
-constexpr double readPoll = 0.02;
-// How long a paste waits for the user to let go of a modifier (the trigger key tapped to end
-// a hands-free dictation is still down when the text is ready).
-constexpr double releaseLimit = 2.0;
-// How long a paste waits for the clipboard to take the text.
-constexpr double claimLimit = 0.3;
-constexpr double claimPoll = 0.02;
-
 constexpr double arrowWait = 0.08;
 
 QString normalizedBreaks(QString text)
@@ -174,16 +157,15 @@ MainTask Inserter::inserting(Continuation<Mode> done, QString text, Target targe
             done.resume(heldBack(outcome));
             co_return;
         }
-        if (target.pid)
-            m_last.remember(*target.pid, typed, m_services.waiter.uptime());
+        rememberPaste(target, typed);
         done.resume(m_arrived ? Mode::pasted : Mode::pastedUnverified);
         co_return;
     }
     case Target::Verdict::editable: {
         auto pasting = onMain(paste(typed, keepOnClipboard, unless, onDispatch, terminal, target), life);
         const Paste outcome = co_await pasting;
-        if (outcome == Paste::posted && target.pid)
-            m_last.remember(*target.pid, typed, m_services.waiter.uptime());
+        if (outcome == Paste::posted)
+            rememberPaste(target, typed);
         if (outcome == Paste::posted)
             done.resume(Mode::pasted);
         else if (outcome == Paste::unread)
@@ -194,6 +176,12 @@ MainTask Inserter::inserting(Continuation<Mode> done, QString text, Target targe
     }
     }
     done.resume(Mode::failed);
+}
+
+void Inserter::rememberPaste(const Target& target, const QString& text)
+{
+    if (const auto field = fieldOf(target))
+        m_last.remember(*field, text, m_services.waiter.uptime());
 }
 
 platform::ClipboardItem Inserter::dictatedItem(const QString& text) const
@@ -226,145 +214,163 @@ Task<Inserter::Paste> Inserter::paste(QString text, bool keepOnClipboard, std::f
                                       Target target)
 {
     const Continuation<Paste> done;
-    pasting(done, std::move(text), keepOnClipboard, std::move(unless), std::move(onDispatch), terminal, std::move(target));
+    PasteRun run;
+    const AppChords::Keys keys = keysOf(target);
+    run.stroke = stroke(keys.paste);
+    // Shift is left alone: Shift-Control-V pastes too, and a command's result does not wait
+    // for it longer than the command's own moment.
+    run.stray = everyModifier & ~run.stroke.modifiers & ~platform::KeyModifiers(platform::KeyModifier::Shift);
+    // xterm and its kin paste the primary selection: it gets the text too, and is given back.
+    run.pastesPrimary = keys.pastesPrimary;
+    run.primary = keys.pastesPrimary ? m_services.primary : nullptr;
+    run.text = std::move(text);
+    run.keepOnClipboard = keepOnClipboard;
+    run.unless = std::move(unless);
+    run.onDispatch = std::move(onDispatch);
+    run.terminal = terminal.has_value();
+    run.target = std::move(target);
+    pasting(done, std::move(run));
     return done.task();
 }
 
-MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnClipboard, std::function<bool()> unless,
-                           std::function<void()> onDispatch, std::optional<Terminals::PasteKey> terminal, Target target)
+MainTask Inserter::pasting(Continuation<Paste> done, PasteRun run)
 {
     const OperationEnd<Paste> ending{done, {}};
     const LifeToken life = m_alive;
-    const AppChords::Keys keys = keysOf(target);
-    const platform::KeyStroke stroke = Inserter::stroke(keys.paste);
-    // The paste key goes out with whatever modifier the user still holds (the trigger key,
-    // tapped to end a hands-free dictation, makes Control-V Super-Control-V): wait for them.
-    // Shift is left alone: Shift-Control-V pastes too, and a command's result does not wait
-    // for it longer than the command's own moment.
-    const platform::KeyModifiers stray = everyModifier & ~stroke.modifiers & ~platform::KeyModifiers(platform::KeyModifier::Shift);
-    if (m_services.keyboard.modifiers() & stray) {
-        Log::info(QStringLiteral("Paste waits for the modifier keys to be let go"));
-        auto releasing = onMain(modifiersReleased(stray, releaseLimit), life);
-        if (!co_await releasing) {
-            Log::info(QStringLiteral("Paste held back: a modifier key is still down"));
-            done.resume(Paste::keysHeld);
+    PasteFlow flow(pasteSetup(run), m_services.waiter.uptime());
+    PasteFlow::Sight sight;
+    for (PasteFlow::Step step = flow.start();; step = flow.next(sight)) {
+        if (!step.note.isEmpty())
+            step.fault ? Log::error(step.note) : Log::info(step.note);
+        if (step.what == PasteFlow::Step::Do::finish) {
+            returnClipboard(run, step.clipboard);
+            m_arrived = flow.arrived();
+            done.resume(step.outcome);
             co_return;
         }
+        if (step.what == PasteFlow::Step::Do::wait) {
+            auto waiting = onMain(m_services.waiter.after(step.seconds), life);
+            co_await waiting;
+        } else {
+            act(run, step.what, sight);
+        }
+        see(run, flow.state(), sight);
     }
-    // xterm and its kin paste the primary selection: it gets the text too, and is given back.
-    platform::Clipboard* primary = keys.pastesPrimary ? m_services.primary : nullptr;
-    if (keys.pastesPrimary && !primary) {
-        done.resume(Paste::notPosted);
-        co_return;
-    }
-    const Snapshot saved = snapshot();
-    const Snapshot savedPrimary = primary ? Snapshot{primary->items()} : Snapshot{};
-    const auto giveBack = [&] {
-        write(std::nullopt, [&] { restore(saved); });
-        if (primary)
-            restore(*primary, savedPrimary);
-    };
-    if (unless()) {
-        done.resume(Paste::notPosted);
-        co_return;
-    }
-    write(std::nullopt, [&] { m_services.clipboard.write({dictatedItem(text)}); });
-    if (primary)
-        primary->write({dictatedItem(text)});
-    // A claim the X server turned down is made again from the event loop: the paste key
-    // waits until the text is there.
-    const double claimed = m_services.waiter.uptime();
-    while (!holdsText(text, primary) && m_services.waiter.uptime() - claimed < claimLimit) {
-        auto polling = onMain(m_services.waiter.after(claimPoll), life);
-        co_await polling;
-    }
-    if (!holdsText(text, primary)) {
-        Log::error(QStringLiteral("Paste not sent: the clipboard did not take the text"));
-        giveBack();
-        done.resume(Paste::notPosted);
-        co_return;
-    }
-    const qint64 count = m_services.clipboard.changeCount();
-    const qint64 primaryCount = primary ? primary->changeCount() : 0;
+}
+
+PasteFlow::Setup Inserter::pasteSetup(const PasteRun& run) const
+{
+    PasteFlow::Setup setup;
+    setup.keysDown = bool(m_services.keyboard.modifiers() & run.stray);
+    setup.canPaste = !run.pastesPrimary || run.primary;
+    setup.seesRequests = requests(run.primary).has_value();
     // A field with no element to read (a browser without its tree) may take a password:
     // the text must not stay on its clipboard, read or not.
-    const bool unknownField = target.verdict == Target::Verdict::uncertain && !target.element && !terminal;
+    setup.unknownField = run.target.verdict == Target::Verdict::uncertain && !run.target.element && !run.terminal;
+    return setup;
+}
+
+void Inserter::act(PasteRun& run, PasteFlow::Step::Do what, PasteFlow::Sight& sight)
+{
+    switch (what) {
+    case PasteFlow::Step::Do::save:
+        saveClipboard(run, sight);
+        break;
+    case PasteFlow::Step::Do::claim:
+        write(std::nullopt, [&] { m_services.clipboard.write({dictatedItem(run.text)}); });
+        if (run.primary)
+            run.primary->write({dictatedItem(run.text)});
+        break;
+    case PasteFlow::Step::Do::post:
+        postPaste(run, sight);
+        break;
+    case PasteFlow::Step::Do::wait:
+    case PasteFlow::Step::Do::look:
+    case PasteFlow::Step::Do::finish:
+        break;
+    }
+}
+
+void Inserter::saveClipboard(PasteRun& run, PasteFlow::Sight& sight)
+{
+    const auto held = m_services.clipboard.answeredItems();
+    sight.answered = held.has_value();
+    run.saved = Snapshot{held.value_or(QList<platform::ClipboardItem>{})};
+    run.savedPrimary = run.primary ? Snapshot{run.primary->items()} : Snapshot{};
+    sight.stopped = run.unless && run.unless();
+}
+
+void Inserter::postPaste(PasteRun& run, PasteFlow::Sight& sight)
+{
+    run.count = m_services.clipboard.changeCount();
+    run.primaryCount = run.primary ? run.primary->changeCount() : 0;
     // A terminal's screen need not show what it was given (no echo, a program reading it).
-    const std::optional<qint64> fieldBefore = terminal ? std::nullopt : fingerprint(target.element);
-    m_arrived = false;
-    // The target was judged at the key's release, maybe seconds ago: the paste key goes
-    // wherever the focus is now.
-    if (const Paste moved = focusNow(target); moved != Paste::posted) {
-        giveBack();
-        done.resume(moved);
-        co_return;
+    run.fieldBefore = run.terminal ? std::nullopt : fingerprint(run.target.element);
+    sight.fieldReadable = run.fieldBefore.has_value();
+    sight.focus = focusNow(run.target);
+    if (sight.focus != Paste::posted)
+        return;
+    run.asked = requests(run.primary);
+    if (!m_services.poster.post(run.stroke)) {
+        sight.focus = Paste::notPosted;
+        return;
     }
-    const std::optional<qint64> asked = requests(primary);
-    if (!m_services.poster.post(stroke)) {
-        giveBack();
-        done.resume(Paste::notPosted);
-        co_return;
+    if (run.onDispatch)
+        run.onDispatch();
+}
+
+void Inserter::see(const PasteRun& run, PasteFlow::State state, PasteFlow::Sight& sight)
+{
+    using State = PasteFlow::State;
+    sight.now = m_services.waiter.uptime();
+    switch (state) {
+    case State::releasingKeys:
+        sight.keysDown = bool(m_services.keyboard.modifiers() & run.stray);
+        break;
+    case State::claiming:
+        sight.holdsText = holdsText(run.text, run.primary);
+        break;
+    case State::awaitingRead:
+        sight.read = requests(run.primary) != run.asked;
+        break;
+    case State::awaitingField:
+    case State::settling:
+        sight.changed = std::nullopt;
+        if (run.fieldBefore) {
+            if (const auto now = fingerprint(run.target.element))
+                sight.changed = *now != *run.fieldBefore;
+        }
+        break;
+    case State::checkingPlacement:
+        sight.placed = placedRange(run.text, run.target).has_value();
+        break;
+    default:
+        break;
     }
-    if (onDispatch)
-        onDispatch();
-    if (asked) {
-        // The user's clipboard comes back only once the target has asked for the text: a
-        // target busy for a moment would otherwise paste the user's old content, or nothing.
-        const double posted = m_services.waiter.uptime();
-        while (requests(primary) == *asked && m_services.waiter.uptime() - posted < readLimit) {
-            auto polling = onMain(m_services.waiter.after(readPoll), life);
-            co_await polling;
+}
+
+void Inserter::returnClipboard(const PasteRun& run, PasteFlow::Return how)
+{
+    switch (how) {
+    case PasteFlow::Return::none:
+        return;
+    case PasteFlow::Return::giveBack:
+        write(std::nullopt, [&] { restore(run.saved); });
+        if (run.primary)
+            restore(*run.primary, run.savedPrimary);
+        return;
+    case PasteFlow::Return::settle:
+        // Someone else wrote meanwhile: their content stays.
+        if (m_services.clipboard.changeCount() == run.count) {
+            if (run.keepOnClipboard)
+                copyToClipboard(run.text);
+            else
+                write(std::nullopt, [&] { restore(run.saved); });
         }
-        if (requests(primary) == *asked) {
-            Log::info(QStringLiteral("Paste not read by the target in time: the text stays on the clipboard"));
-            if (unknownField)
-                giveBack();
-            done.resume(Paste::unread);
-            co_return;
-        }
-        // A window that shows nothing of itself may read on its own before the paste (a
-        // browser watching the clipboard): it gets longer before its clipboard goes back.
-        auto grace = onMain(m_services.waiter.after(unknownField ? unknownReadGrace : readGrace), life);
-        co_await grace;
-        // A clipboard manager reading every new content may have been the one asking: the
-        // target still gets the time it always had.
-        if (const double since = m_services.waiter.uptime() - posted; since < pasteWait) {
-            auto rest = onMain(m_services.waiter.after(pasteWait - since), life);
-            co_await rest;
-        }
-        // Where the field can be read, the text must show there before it counts as pasted.
-        if (fieldBefore) {
-            const double read = m_services.waiter.uptime();
-            std::optional<qint64> now = fingerprint(target.element);
-            while (now == fieldBefore && m_services.waiter.uptime() - read < arriveLimit) {
-                auto polling = onMain(m_services.waiter.after(readPoll), life);
-                co_await polling;
-                now = fingerprint(target.element);
-            }
-            // A paste over a selection as long as itself leaves the count alone: the text
-            // before the caret tells.
-            if (now && now == fieldBefore && !placedRange(text, target)) {
-                Log::info(QStringLiteral("Paste read but not shown in the field: the text stays on the clipboard"));
-                done.resume(Paste::unread);
-                co_return;
-            }
-            m_arrived = now.has_value();
-        }
-    } else {
-        auto waiting = onMain(m_services.waiter.after(pasteWait), life);
-        co_await waiting;
-        m_arrived = fieldBefore && fingerprint(target.element).value_or(*fieldBefore) != *fieldBefore;
+        if (run.primary && run.primary->changeCount() == run.primaryCount)
+            restore(*run.primary, run.savedPrimary);
+        return;
     }
-    // Someone else wrote meanwhile: their content stays.
-    if (m_services.clipboard.changeCount() == count) {
-        if (keepOnClipboard)
-            copyToClipboard(text);
-        else
-            write(std::nullopt, [&] { restore(saved); });
-    }
-    if (primary && primary->changeCount() == primaryCount)
-        restore(*primary, savedPrimary);
-    done.resume(Paste::posted);
 }
 
 std::optional<qint64> Inserter::requests(platform::Clipboard* primary) const

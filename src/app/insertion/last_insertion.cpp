@@ -2,20 +2,32 @@
 
 namespace tovik {
 
-void LastInsertion::remember(qint32 pid, const QString& text, double at)
+bool PastedField::sameAs(const PastedField& other) const
+{
+    if (pid != other.pid)
+        return false;
+    if (element || other.element)
+        return element && other.element && element->equals(*other.element);
+    return title == other.title;
+}
+
+void LastInsertion::remember(const PastedField& field, const QString& text, double at)
 {
     if (text.isEmpty())
         return;
-    m_pid = pid;
-    m_text = text;
-    m_at = at;
+    m_pastes.removeIf([&](const Paste& paste) { return paste.field.sameAs(field); });
+    m_pastes.append({field, text, at});
+    while (m_pastes.size() > fieldsKept)
+        m_pastes.removeFirst();
 }
 
-std::optional<QString> LastInsertion::before(qint32 pid, double now) const
+std::optional<QString> LastInsertion::before(const PastedField& field, double now) const
 {
-    if (!m_text || pid != m_pid || now < m_at || now - m_at > keptFor)
-        return std::nullopt;
-    return m_text;
+    for (const Paste& paste : m_pastes) {
+        if (paste.field.sameAs(field) && now >= paste.at && now - paste.at <= keptFor)
+            return paste.text;
+    }
+    return std::nullopt;
 }
 
 } // namespace tovik

@@ -74,13 +74,13 @@ MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Se
         }
     });
     connect(&m_account, &Account::changed, this, &MainModel::changed);
-    // The window redraws with these models' changes; the pages (Home and History among them)
-    // observe their own models and are laid out alone.
+    // The window redraws with these models' changes: each opens or closes a layer over the
+    // whole window (the reveal card and the share sheet, the first-run card, a lesson), which
+    // holds the pages still under it. The pages (Home and History among them) and the two
+    // poster viewers observe their own models and are laid out alone.
     connect(&m_pages->reveal, &RevealModel::changed, this, &MainModel::changed);
     connect(&m_pages->firstRun, &FirstRun::changed, this, &MainModel::changed);
     m_pages->firstRun.onNothingOpened = [this](const QString& text) { showToast({text, design::SVGIcon::close()}, 5); };
-    connect(&m_pages->gallery, &GalleryModel::changed, this, &MainModel::changed);
-    connect(&m_pages->recap, &WrappedModel::changed, this, &MainModel::changed);
     m_pages->gallery.setDesk({m_services.clipboard, &m_pages->posterFolders});
     m_pages->recap.setDesk({m_services.clipboard, &m_pages->posterFolders});
     linkPages(*this);

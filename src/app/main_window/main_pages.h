@@ -18,9 +18,9 @@ class DictationStore;
 struct RenderScenario;
 
 // One model per page of the main window, owned by the window's model: each keeps its
-// page's own state and is made with the services it reads. The window redraws on the
-// changes of every one of them, but for the insights and the cabinet, whose pages observe
-// their own models.
+// page's own state and is made with the services it reads. The pages and the poster viewers
+// observe their own models; the window redraws on the changes of the layers over it (the
+// reveal and the first-run card).
 struct MainPages {
     MainPages(std::shared_ptr<DictationStore> store, const RenderScenario& scenario);
     // Hands each page model its part of a scenario the window takes at run time.

@@ -182,9 +182,12 @@ View withWindowModals(View root, MainModel& model, Account& account, const MainV
     const QPointer<MainModel> weak(&model);
     root = premiumModal<GalleryShow>(root, field(model, &MainModel::exhibition, &MainModel::setExhibition), false,
                                      [weak, &model](const GalleryShow&) {
-                                         return GalleryViewer(model.pages().gallery, [weak] {
-                                             if (weak)
-                                                 weak->setExhibition(std::nullopt);
+                                         // Its walk, copies and saves redraw the viewer alone.
+                                         return Observing(&model.pages().gallery, &GalleryModel::changed, [weak, &model] {
+                                             return GalleryViewer(model.pages().gallery, [weak] {
+                                                 if (weak)
+                                                     weak->setExhibition(std::nullopt);
+                                             });
                                          });
                                      });
     root = premiumModal<PracticeLesson>(
@@ -220,7 +223,10 @@ View withSheets(View root, MainModel& model)
                      const std::optional<MonthRecap>& recap = model.wrapped();
                      if (!recap)
                          return EmptyView();
-                     return WrappedViewer(model.pages().recap, [&model] { model.setWrapped(std::nullopt); });
+                     // Its rooms, copies and saves redraw the viewer alone.
+                     return Observing(&model.pages().recap, &WrappedModel::changed, [&model] {
+                         return WrappedViewer(model.pages().recap, [&model] { model.setWrapped(std::nullopt); });
+                     });
                  });
     return sheet(root, Binding<bool>{[&model] { return model.showWhy(); }, [&model](const bool& shown) { model.setShowWhy(shown); }},
                  [&model] {

@@ -243,7 +243,9 @@ void DictationController::speculateIfPaused()
     session->speculations += 1;
     const TextRules::InsertionContext insertion =
         session->startTarget ? session->startTarget->context : TextRules::InsertionContext::unknown();
-    m_cleaner->speculate(cleanupInput(*session, *partial, insertion));
+    Cleaner::Input input = cleanupInput(*session, *partial, insertion);
+    input.cap = TovikSettings::cleanupCap(); // the speculation's hedge is timed as the cleanup's
+    m_cleaner->speculate(input);
 }
 
 } // namespace tovik

@@ -7,6 +7,7 @@
 #include "app/insertion/keyboard_layout.h"
 #include "app/onboarding/wayland_setup.h"
 #include "app/pipeline/dictation_controller.h"
+#include "app/pipeline/speech_warmup.h"
 #include "app/product_data/product_data_hooks.h"
 #include "app/settings/launch_at_login.h"
 #include "app/shell/history_aside_notice.h"
@@ -84,6 +85,8 @@ const std::vector<AppDelegate::StartUpStep>& AppDelegate::startUpSteps()
         {"returns", {"controller", "celebrations", "account"}, &AppDelegate::followReturns},
         {"permission watch", {"controller"}, &AppDelegate::watchPermissions},
         {"window", {"tray", "controller"}, &AppDelegate::openStartWindow},
+        // After the window: the first thing the user sees is not held up by the model's load.
+        {"speech engine", {"providers", "window"}, [](AppDelegate&) { SpeechWarmup::start(); }},
         {"launched", {}, &AppDelegate::logLaunched},
         {"updates", {}, &AppDelegate::checkForUpdates},
         {"links", {"account", "window"}, &AppDelegate::openLaunchLinks},

@@ -176,16 +176,49 @@ void Cleaner::speculate(const Input& input)
     std::lock_guard guard(m_lock);
     if (m_speculative.count(speculationKey))
         return;
-    m_speculative.emplace(speculationKey,
-                          Speculation{startRequest(m_provider, userMessage(input), maxTokens(input.transcript.text)),
-                                      Clock::current().uptime()});
+    // Words spoken since make the earlier speculations' texts stale: only the newest is hedged.
+    for (const auto& [key, made] : m_speculative)
+        closeHedge(made);
+    const QString user = userMessage(input);
+    const qint64 budget = maxTokens(input.transcript.text);
+    Clock& clock = Clock::current();
+    Speculation made{startRequest(m_provider, user, budget), clock.uptime(), std::make_shared<SpeculationHedge>()};
+    // The speculation's hedge leaves at its delay after the speculation, the key still held:
+    // were it to wait for the release and the final transcript, it would leave that much later.
+    const double delay = hedgeDelay(wordCount(unicode::trimmedWhiteSpace(input.transcript.text)), input.cap);
+    const Timer timer = clock.after(delay, [weak = std::weak_ptr(made.hedge), first = made.task, context = CallerContext(),
+                                            provider = m_provider, user, budget] {
+        const auto hedge = weak.lock();
+        if (!hedge)
+            return;
+        std::lock_guard guard(hedge->lock);
+        if (hedge->closed || hedge->task || first.isDone())
+            return;
+        hedge->task = context.run([&] { return startRequest(provider, user, budget); });
+    });
+    {
+        std::lock_guard hedgeGuard(made.hedge->lock);
+        made.hedge->timer = timer;
+    }
+    m_speculative.emplace(speculationKey, std::move(made));
+}
+
+std::optional<CleanupTask> Cleaner::closeHedge(const Speculation& speculation)
+{
+    std::lock_guard guard(speculation.hedge->lock);
+    speculation.hedge->closed = true;
+    speculation.hedge->timer.cancel();
+    return speculation.hedge->task;
 }
 
 void Cleaner::clearSpeculation()
 {
     std::lock_guard guard(m_lock);
-    for (const auto& [key, speculation] : m_speculative)
+    for (const auto& [key, speculation] : m_speculative) {
         speculation.task.cancel();
+        if (const auto hedge = closeHedge(speculation))
+            hedge->cancel();
+    }
     m_speculative.clear();
 }
 
@@ -206,16 +239,23 @@ Cleaner::Result Cleaner::clean(const Input& input)
         return finished({lightFormat(trimmed, casual), Path::fallback, std::nullopt,
                          QStringLiteral("No cleanup provider configured")});
 
-    // Take over the speculation made for this very input; the others are stale.
+    // Take over the speculation made for this very input, with its hedge if it left; the
+    // others are stale.
     std::optional<Speculation> speculation;
+    std::optional<CleanupTask> speculationHedge;
     {
         const QString wanted = key(input);
         std::lock_guard guard(m_lock);
         for (const auto& [key, made] : m_speculative) {
-            if (key == wanted)
+            const std::optional<CleanupTask> hedge = closeHedge(made);
+            if (key == wanted) {
                 speculation = made;
-            else
-                made.task.cancel();
+                speculationHedge = hedge;
+                continue;
+            }
+            made.task.cancel();
+            if (hedge)
+                hedge->cancel();
         }
         m_speculative.clear();
     }
@@ -227,13 +267,15 @@ Cleaner::Result Cleaner::clean(const Input& input)
 
     const CallerContext context;
     const CleanupTask first = speculation ? speculation->task : startRequest(m_provider, user, budget);
-    auto hedge = [context, provider = m_provider, user, budget] {
+    auto hedge = [context, provider = m_provider, user, budget, speculationHedge] {
+        if (speculationHedge)
+            return *speculationHedge;
         return context.run([&] { return startRequest(provider, user, budget); });
     };
     // The hedge follows the first request by its delay: a speculation taken over has been
-    // out since the pause it was made in, and may be due its hedge at once.
+    // out since the pause it was made in, and may be due its hedge at once (or have sent it).
     const double firstOut = speculation ? start - speculation->startedAt : 0;
-    const double hedgeAfter = std::max(0.0, hedgeDelay(words, input.cap) - firstOut);
+    const double hedgeAfter = speculationHedge ? 0.0 : std::max(0.0, hedgeDelay(words, input.cap) - firstOut);
 
     const auto race = CleanupRace::make();
     const CleanupRace::Outcome outcome = race->run(first, hedge, hedgeAfter, limit);

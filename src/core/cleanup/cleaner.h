@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -77,7 +78,8 @@ public:
     // Task. Never throws: every failure is a result.
     Result clean(const Input& input);
     // May start a model request for a partial transcript, reused by a clean() whose input
-    // has the same key. Returns at once; safe from any thread.
+    // has the same key; unanswered at the hedge delay (of the input's cap), it is hedged by
+    // an identical request, which that clean() races too. Returns at once; safe from any thread.
     void speculate(const Input& input);
     // Cancels and forgets every speculation.
     void clearSpeculation();
@@ -102,11 +104,22 @@ private:
     std::optional<Result> beforeModel(const Input& input, const QString& trimmed, bool casual, bool fastPath) const;
 
     CleanupProviderPtr m_provider;
+    // The identical second request of a speculation, sent at the hedge delay after it while
+    // the key is still held; armed for the newest speculation only.
+    struct SpeculationHedge {
+        std::mutex lock;
+        bool closed = false; // taken over, cleared or outdated: the timer launches nothing
+        std::optional<CleanupTask> task;
+        Timer timer;
+    };
     // A request started on a partial transcript, and when (uptime seconds).
     struct Speculation {
         CleanupTask task;
         double startedAt = 0;
+        std::shared_ptr<SpeculationHedge> hedge;
     };
+    // Stops the speculation's hedge from launching; the hedge launched already, if any.
+    static std::optional<CleanupTask> closeHedge(const Speculation& speculation);
 
     std::mutex m_lock; // guards m_speculative only
     std::map<QString, Speculation> m_speculative;

@@ -14,44 +14,76 @@ namespace tovik::MainThread {
 
 namespace {
 
-// The calls waiting for the main thread, handed over under a lock of our own: the event
-// that runs each carries nothing of the call, so no call's state crosses threads inside
-// Qt's queue, whose locks are out of sight of the thread checker. One event a call, in
-// order, so each runs where its own event stands in the queue.
-struct Waiting {
-    std::mutex lock;
-    std::deque<std::function<void()>> calls;
-    bool dropsAtExit = false; // a clean-up is registered with the application object
+// The calls waiting for the main thread, handed over under a lock of our own, and woken by a
+// signal connected once on the main thread: what crosses threads inside Qt's queue is then
+// Qt's own event, made under that lock, and no call's state, so the thread checker sees every
+// hand-over. One wake a call, in order, so each runs where its own wake stands in the queue.
+class Waiting final : public QObject {
+    Q_OBJECT
+public:
+    Waiting()
+    {
+        connect(this, &Waiting::wake, this, &Waiting::runNext, Qt::QueuedConnection);
+    }
+
+    void post(std::function<void()> fn)
+    {
+        const std::lock_guard hold(m_lock);
+        m_calls.push_back(std::move(fn));
+        Q_EMIT wake();
+    }
+
+    // When the application object goes, so do the calls it will never run, as its own
+    // queue's would: what they hold goes while Qt is still there.
+    void drop()
+    {
+        std::deque<std::function<void()>> dropped;
+        const std::lock_guard hold(m_lock);
+        dropped.swap(m_calls);
+    }
+
+Q_SIGNALS:
+    void wake();
+
+private:
+    void runNext()
+    {
+        std::function<void()> next;
+        {
+            const std::lock_guard hold(m_lock);
+            if (m_calls.empty())
+                return;
+            next = std::move(m_calls.front());
+            m_calls.pop_front();
+        }
+        next();
+    }
+
+    std::mutex m_lock;
+    std::deque<std::function<void()>> m_calls;
 };
 
-Waiting& waiting()
+struct Handover {
+    std::mutex lock;
+    Waiting* waiting = nullptr; // one for each application object
+};
+
+Handover& handover()
 {
-    static Waiting w;
-    return w;
+    static Handover h;
+    return h;
 }
 
-void runNext()
-{
-    std::function<void()> next;
-    {
-        const std::lock_guard hold(waiting().lock);
-        if (waiting().calls.empty())
-            return;
-        next = std::move(waiting().calls.front());
-        waiting().calls.pop_front();
-    }
-    next();
-}
-
-// When the application object goes, so do the calls it will never run, as its own queue's
-// would: what they hold goes while Qt is still there.
 void dropWaiting()
 {
-    std::deque<std::function<void()>> dropped;
+    Waiting* gone = nullptr;
     {
-        const std::lock_guard hold(waiting().lock);
-        dropped.swap(waiting().calls);
-        waiting().dropsAtExit = false;
+        const std::lock_guard hold(handover().lock);
+        gone = std::exchange(handover().waiting, nullptr);
+    }
+    if (gone) {
+        gone->drop();
+        delete gone;
     }
 }
 
@@ -64,15 +96,21 @@ void post(std::function<void()> fn)
         fn();
         return;
     }
+    Waiting* waiting = nullptr;
     bool registers = false;
     {
-        const std::lock_guard hold(waiting().lock);
-        waiting().calls.push_back(std::move(fn));
-        registers = !std::exchange(waiting().dropsAtExit, true);
+        const std::lock_guard hold(handover().lock);
+        if (!handover().waiting) {
+            handover().waiting = new Waiting;
+            // Made on whichever thread posts first; its wakes run on the main one.
+            handover().waiting->moveToThread(app->thread());
+            registers = true;
+        }
+        waiting = handover().waiting;
     }
     if (registers)
         qAddPostRoutine(&dropWaiting);
-    QMetaObject::invokeMethod(app, &runNext, Qt::QueuedConnection);
+    waiting->post(std::move(fn));
 }
 
 bool isCurrent()
@@ -93,3 +131,5 @@ void assertCurrent([[maybe_unused]] const char* where)
 }
 
 } // namespace tovik::MainThread
+
+#include "main_thread.moc"

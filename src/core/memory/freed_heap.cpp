@@ -25,7 +25,9 @@ void keepFewHeaps()
 
 void giveBack()
 {
-#if defined(__GLIBC__)
+    // Under ThreadSanitizer the heap is the sanitizer's, and glibc's trim of its own unused
+    // one faults.
+#if defined(__GLIBC__) && !defined(__SANITIZE_THREAD__)
     malloc_trim(0);
 #endif
     if (void (*observer)() = givenBackObserver.load())

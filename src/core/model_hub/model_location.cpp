@@ -2,6 +2,7 @@
 
 #include "core/brand/brand.h"
 #include "core/brand/user_folders.h"
+#include "core/concurrency/clock.h"
 #include "core/log/log.h"
 #include "core/model_hub/hub_cache.h"
 #include "core/model_hub/whisper_models.h"
@@ -9,6 +10,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <mutex>
+#include <utility>
 
 namespace tovik::hub {
 
@@ -69,15 +73,79 @@ QString convertedModelsFolder()
 std::optional<whisper::ModelFolder> locateOnDeviceModel(const QString& localLanguage)
 {
     const ModelLookup found = lookUpOnDeviceModel(localLanguage);
-    if (!found.folder) {
-        if (!found.problem.isEmpty())
+    {
+        static std::mutex mutex;
+        static QString logged;
+        std::lock_guard lock(mutex);
+        if (found.problem != std::exchange(logged, found.problem) && !found.problem.isEmpty())
             Log::info(QStringLiteral("On-device model: none used: ") + found.problem);
-        return std::nullopt;
     }
+    if (!found.folder)
+        return std::nullopt;
     whisper::ModelFolder folder;
     folder.path = *found.folder;
     folder.convertedFolder = convertedModelsFolder();
     return folder;
+}
+
+namespace {
+
+// What a look-up read, but for the files themselves.
+struct LookupInputs {
+    QString language;
+    QString variable;
+    std::optional<QString> folderSetting;
+    std::optional<QString> modelSetting;
+    QString cacheRoot;
+    QString convertedFolder;
+
+    bool operator==(const LookupInputs&) const = default;
+
+    static LookupInputs now(const QString& localLanguage)
+    {
+        return {localLanguage,
+                qEnvironmentVariable("TOVIK_ON_DEVICE_MODEL"),
+                TovikSettings::onDeviceModelFolder(),
+                TovikSettings::onDeviceModel(),
+                hub::cacheRoot(),
+                convertedModelsFolder()};
+    }
+};
+
+struct KnownModel {
+    std::mutex mutex;
+    std::optional<LookupInputs> inputs;
+    std::optional<whisper::ModelFolder> folder;
+    double lookedAt = 0;
+};
+
+KnownModel& known()
+{
+    static KnownModel model;
+    return model;
+}
+
+} // namespace
+
+std::optional<whisper::ModelFolder> knownOnDeviceModel(const QString& localLanguage)
+{
+    KnownModel& model = known();
+    LookupInputs inputs = LookupInputs::now(localLanguage);
+    const double now = Clock::current().uptime();
+    std::lock_guard lock(model.mutex);
+    if (model.inputs != inputs || now < model.lookedAt || now >= model.lookedAt + recheckSeconds) {
+        model.folder = locateOnDeviceModel(localLanguage);
+        model.inputs = std::move(inputs);
+        model.lookedAt = now;
+    }
+    return model.folder;
+}
+
+void noteOnDeviceModelsChanged()
+{
+    KnownModel& model = known();
+    std::lock_guard lock(model.mutex);
+    model.inputs.reset();
 }
 
 } // namespace tovik::hub

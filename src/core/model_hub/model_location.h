@@ -30,7 +30,16 @@ QStringList missingModelFiles(const QString& folder);
 QString convertedModelsFolder();
 
 // The folder to load, as the engine takes it; none when no checkpoint is here (the problem,
-// if any, is logged).
+// if any, is logged once, not at every look-up that meets it again).
 std::optional<whisper::ModelFolder> locateOnDeviceModel(const QString& localLanguage);
+
+// The same answer, kept while nothing it depends on changes: the variable, the settings and
+// the language are compared at each call; a change of the hub's cache or of the chosen
+// model made by this program is told by noteOnDeviceModelsChanged(); one made by another
+// program is seen within `recheckSeconds`. The recognizer asks on every supportedLocales()
+// and each press, and a look-up stats every file of the model.
+inline constexpr double recheckSeconds = 30;
+std::optional<whisper::ModelFolder> knownOnDeviceModel(const QString& localLanguage);
+void noteOnDeviceModelsChanged();
 
 } // namespace tovik::hub

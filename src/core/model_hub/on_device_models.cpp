@@ -64,6 +64,8 @@ OnDeviceModels& OnDeviceModels::shared()
 OnDeviceModels::OnDeviceModels()
     : m_impl(new Impl)
 {
+    // First of the connections: whoever hears the change and asks for the model finds it anew.
+    connect(this, &OnDeviceModels::changed, this, [] { noteOnDeviceModelsChanged(); });
     TovikSettings::observe(this, [this] { Q_EMIT changed(); }, TovikSettings::onDeviceModel,
                            TovikSettings::onDeviceModelFolder, TovikSettings::localLanguage);
 }

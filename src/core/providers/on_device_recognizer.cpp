@@ -1,5 +1,6 @@
 #include "core/providers/on_device_recognizer.h"
 
+#include "core/concurrency/worker_pool.h"
 #include "core/model_hub/model_location.h"
 #include "core/providers/pocketsphinx_recognizer.h"
 #include "core/settings/tovik_settings.h"
@@ -19,7 +20,7 @@ std::shared_ptr<OnDeviceRecognizer> OnDeviceRecognizer::shared()
 {
     static const std::shared_ptr<OnDeviceRecognizer> recognizer = [] {
         auto whisper = std::make_shared<whisper::WhisperRecognizer>(
-            [] { return hub::locateOnDeviceModel(TovikSettings::localLanguage().value_or(QString())); });
+            [] { return hub::knownOnDeviceModel(TovikSettings::localLanguage().value_or(QString())); });
         auto present = [whisper = whisper.get()] { return whisper->hasModel(); };
         return std::make_shared<OnDeviceRecognizer>(std::move(whisper), std::move(present), PocketSphinxRecognizer::shared());
     }();
@@ -58,6 +59,15 @@ void OnDeviceRecognizer::prepare(const QString& localeID)
         }
     }
     m_fallback->prepare(localeID);
+}
+
+void OnDeviceRecognizer::prepareInBackground(const QString& localeID)
+{
+    if (usesWhisper()) {
+        m_whisper->prepareInBackground(localeID);
+        return;
+    }
+    detail::runOnWorker([fallback = m_fallback, localeID] { fallback->prepareInBackground(localeID); });
 }
 
 void OnDeviceRecognizer::recognize(const RecognitionRequest& request, Handler handler)

@@ -33,6 +33,8 @@ public:
     // A Whisper model that fails to load (damaged, cut) hands the recognition to
     // pocketsphinx, which then takes every one until the model's file changes.
     void prepare(const QString& localeID) override;
+    // Whisper's on its own thread; pocketsphinx's on a worker.
+    void prepareInBackground(const QString& localeID) override;
     void recognize(const RecognitionRequest& request, Handler handler) override;
     std::unique_ptr<LiveRecognition> startLive(const QString& localeID, const QString& microphone = QString()) override;
 

@@ -80,6 +80,10 @@ public:
     // Gets the locale's model ready, so that a later recognition pays only for decoding.
     // Throws RecognitionError when it cannot.
     virtual void prepare(const QString& localeID) = 0;
+    // The same without blocking the caller, where the recognizer has a thread for it: the
+    // model is made ready there and a failure is logged (the next recognition meets it).
+    // Here, for recognizers without one, prepare() on the caller's thread; never throws.
+    virtual void prepareInBackground(const QString& localeID);
     // Runs one recognition; the handler may be called before this returns.
     virtual void recognize(const RecognitionRequest& request, Handler handler) = 0;
     // Starts a recognition fed while the user speaks; blocks while the locale's model loads.
@@ -102,6 +106,15 @@ public:
 private:
     RecognitionFailure m_failure;
 };
+
+inline void SpeechRecognizer::prepareInBackground(const QString& localeID)
+{
+    try {
+        prepare(localeID);
+    } catch (const Error&) {
+        // The recognition that follows meets it again and says so.
+    }
+}
 
 inline std::unique_ptr<LiveRecognition> SpeechRecognizer::startLive(const QString&, const QString&)
 {

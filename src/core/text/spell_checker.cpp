@@ -36,15 +36,4 @@ bool HunspellSpellChecker::isKnownWord(const QString& word) const
     return true;
 }
 
-FakeSpellChecker::FakeSpellChecker(const QStringList& known)
-{
-    for (const auto& word : known)
-        m_known.insert(unicode::lower(word));
-}
-
-bool FakeSpellChecker::isKnownWord(const QString& word) const
-{
-    return m_known.contains(unicode::lower(word));
-}
-
 } // namespace tovik

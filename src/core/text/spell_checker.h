@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMutex>
-#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -34,16 +33,6 @@ public:
 private:
     std::unique_ptr<Hunspell> m_hunspell;
     mutable QMutex m_lock; // Hunspell is not safe across threads
-};
-
-// A fixed list of known words, compared ignoring case.
-class FakeSpellChecker final : public SpellChecker {
-public:
-    explicit FakeSpellChecker(const QStringList& known = {});
-    bool isKnownWord(const QString& word) const override;
-
-private:
-    QSet<QString> m_known;
 };
 
 } // namespace tovik

@@ -70,6 +70,20 @@ std::size_t repeatAtEnd(std::span<const int> tokens)
     return 0;
 }
 
+bool saidAgainAfterItsEnd(std::span<const int> tokens, const std::function<bool(int)>& endsSentence)
+{
+    return !tokens.empty() && endsSentence(tokens.back()) && repeatAtEnd(tokens) > 0;
+}
+
+bool dropRepeatAtEnd(std::vector<int>& tokens, bool hitCap)
+{
+    const std::size_t again = repeatAtEnd(tokens);
+    if (again == 0)
+        return hitCap;
+    tokens.resize(tokens.size() - again);
+    return false;
+}
+
 bool repeatsItself(std::span<const int> tokens)
 {
     for (std::size_t run = repeatedRun; 2 * run <= tokens.size(); ++run)

@@ -3,7 +3,9 @@
 #include <QByteArray>
 
 #include <cstddef>
+#include <functional>
 #include <span>
+#include <vector>
 
 namespace tovik::whisper {
 
@@ -25,6 +27,16 @@ double compressionRatio(const QByteArray& utf8);
 // 0: the copies are dropped, which costs nothing, where a decode again on the full window
 // costs a second.
 std::size_t repeatAtEnd(std::span<const int> tokens);
+
+// Whether the decode has just said its sentence again: the last token ends a sentence and
+// the tokens end in a copy of the stretch before them. Such a decode on a cut window is
+// stopped there; a run said twice inside a sentence ("one, two, three, one, two, three,
+// four") is not, as more may follow it.
+bool saidAgainAfterItsEnd(std::span<const int> tokens, const std::function<bool(int)>& endsSentence);
+
+// Drops the copies repeatAtEnd() finds from `tokens`; returns whether the decode still counts
+// as one that ran to its cap (`hitCap`): one that only looped so did not lose its way.
+bool dropRepeatAtEnd(std::vector<int>& tokens, bool hitCap);
 
 // Whether a run of six tokens or more comes twice in a row.
 bool repeatsItself(std::span<const int> tokens);

@@ -38,7 +38,8 @@ int best(std::span<const float> logits)
 } // namespace
 
 GreedyDecode decodeGreedy(DecoderSession& session, const LogitRules& rules, std::span<const int> prompt,
-                          int startIndex, int maxTokens)
+                          int startIndex, int maxTokens,
+                          const std::function<bool(std::span<const int>)>& stopAfter)
 {
     GreedyDecode decode;
     std::vector<float> logits(std::size_t(rules.vocabulary));
@@ -75,8 +76,11 @@ GreedyDecode decodeGreedy(DecoderSession& session, const LogitRules& rules, std:
         if (token == rules.endOfText)
             break;
         ++generated;
-        if (token < rules.endOfText)
+        if (token < rules.endOfText) {
             decode.tokens.push_back(token);
+            if (stopAfter && stopAfter(decode.tokens))
+                break;
+        }
         if (generated == maxTokens)
             break;
         const std::vector<float>& hidden = session.feed({&token, 1});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -32,8 +33,10 @@ struct GreedyDecode {
 };
 
 // Greedy decoding after `prompt`, whose token at `startIndex` is <|startoftranscript|>, of at
-// most `maxTokens` tokens.
+// most `maxTokens` tokens; it stops early once `stopAfter` (when given) says so of the text
+// tokens so far, as it is asked after each.
 GreedyDecode decodeGreedy(DecoderSession& session, const LogitRules& rules, std::span<const int> prompt,
-                          int startIndex, int maxTokens);
+                          int startIndex, int maxTokens,
+                          const std::function<bool(std::span<const int>)>& stopAfter = {});
 
 } // namespace tovik::whisper

@@ -31,26 +31,6 @@ struct Avx512 {
         return _mm512_mask_loadu_ps(_mm512_set1_ps(fill), lanes(count), p);
     }
     static void storePartial(float* p, Reg v, int count) { _mm512_mask_storeu_ps(p, lanes(count), v); }
-    // Masked 16-bit loads need AVX-512BW, which this set does not assume.
-    static Reg loadHalfPartial(const std::uint16_t* p, int count)
-    {
-        alignas(32) std::uint16_t lanes[width] = {};
-        for (int i = 0; i < count; ++i)
-            lanes[i] = p[i];
-        return loadHalf(lanes);
-    }
-    static void storeHalfPartial(std::uint16_t* p, Reg v, int count)
-    {
-        alignas(32) std::uint16_t lanes[width];
-        storeHalf(lanes, v);
-        for (int i = 0; i < count; ++i)
-            p[i] = lanes[i];
-    }
-    // The address may lie past the array (a hint never faults), so it is not formed as a pointer.
-    static void prefetch(const std::uint16_t* p, int ahead)
-    {
-        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) + 2u * ahead), _MM_HINT_T0);
-    }
     static Reg zero() { return _mm512_setzero_ps(); }
     static Reg set(float value) { return _mm512_set1_ps(value); }
     static Reg add(Reg a, Reg b) { return _mm512_add_ps(a, b); }

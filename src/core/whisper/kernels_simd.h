@@ -9,7 +9,7 @@
 // vectors); loadPartial/storePartial(p, count) for the last count < width elements (floats
 // past them read as `fill`); zero, set, add, sub, mul, div, fma (a·b + c), fnma (c − a·b),
 // min, max, roundNearest, pow2 (2^n for whole n), less (a < b), clear (zero where the mask
-// is set), select (m ? a : b), sum (of the lanes), prefetch (of p + ahead).
+// is set), select (m ? a : b), sum (of the lanes).
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +22,34 @@ namespace tovik::whisper::kernels::detail::simd {
 // core streamed the vocabulary's weights 30-40 % faster with the hint, 4-8 KB ahead.
 constexpr int prefetchAhead = 2048;
 constexpr int lineHalves = 32; // halves in a cache line of 64 bytes
+
+// The last count < V::width halves, through a full vector's buffer: masked 16-bit loads and
+// stores need AVX-512BW, which no set here assumes.
+template <typename V>
+typename V::Reg loadHalfPartial(const std::uint16_t* p, int count)
+{
+    alignas(sizeof(std::uint16_t) * V::width) std::uint16_t lanes[V::width] = {};
+    for (int i = 0; i < count; ++i)
+        lanes[i] = p[i];
+    return V::loadHalf(lanes);
+}
+
+template <typename V>
+void storeHalfPartial(std::uint16_t* p, typename V::Reg v, int count)
+{
+    alignas(sizeof(std::uint16_t) * V::width) std::uint16_t lanes[V::width];
+    V::storeHalf(lanes, v);
+    for (int i = 0; i < count; ++i)
+        p[i] = lanes[i];
+}
+
+// A hint for the halves `ahead` past p. The address may lie past the array (a hint never
+// faults), so it is not formed as a pointer.
+template <typename V>
+void prefetch(const std::uint16_t* p, int ahead)
+{
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + 2u * unsigned(ahead)), 0, 3);
+}
 
 // Weight rows [row, row + R) against rows [xRow, xRow + M) of x: each weight vector is
 // widened once and used M times. The tail of k is read as zeros, which add nothing.
@@ -59,7 +87,7 @@ void block(const HalfProduct& p, int row, int xRow)
     for (; c + lineHalves <= k; c += lineHalves) {
 #pragma GCC unroll 4
         for (int r = 0; r < R; ++r)
-            V::prefetch(w[r] + c, prefetchAhead);
+            prefetch<V>(w[r] + c, prefetchAhead);
 #pragma GCC unroll 4
         for (int part = 0; part < lineHalves; part += V::width)
             step(c + part);
@@ -70,7 +98,7 @@ void block(const HalfProduct& p, int row, int xRow)
         const int left = k - c;
         Reg wv[R];
         for (int r = 0; r < R; ++r)
-            wv[r] = V::loadHalfPartial(w[r] + c, left);
+            wv[r] = loadHalfPartial<V>(w[r] + c, left);
         for (int i = 0; i < M; ++i) {
             const Reg xv = V::loadPartial(x[i] + c, left, 0.0f);
             for (int r = 0; r < R; ++r)
@@ -114,7 +142,7 @@ void toFloat(const std::uint16_t* in, float* out, std::size_t count)
     for (; i + V::width <= count; i += V::width)
         V::store(out + i, V::loadHalf(in + i));
     if (i < count)
-        V::storePartial(out + i, V::loadHalfPartial(in + i, static_cast<int>(count - i)), static_cast<int>(count - i));
+        V::storePartial(out + i, loadHalfPartial<V>(in + i, static_cast<int>(count - i)), static_cast<int>(count - i));
 }
 
 template <typename V>
@@ -125,7 +153,7 @@ void toHalf(const float* in, std::uint16_t* out, std::size_t count)
         V::storeHalf(out + i, V::load(in + i));
     if (i < count) {
         const int left = static_cast<int>(count - i);
-        V::storeHalfPartial(out + i, V::loadPartial(in + i, left, 0.0f), left);
+        storeHalfPartial<V>(out + i, V::loadPartial(in + i, left, 0.0f), left);
     }
 }
 

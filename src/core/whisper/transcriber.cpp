@@ -122,6 +122,14 @@ std::vector<int> promptFor(const LoadedModel& model, const DecodeOptions& option
     return prompt;
 }
 
+// Whether the token ends a sentence (its text ends in a full stop, a question or an
+// exclamation mark).
+bool endsSentence(const Tokenizer& tokenizer, int token)
+{
+    const QString text = tokenizer.decode(std::span<const int>(&token, 1)).trimmed();
+    return text.endsWith(u'.') || text.endsWith(u'?') || text.endsWith(u'!');
+}
+
 struct Pass {
     DecodeResult result;
     bool hitCap = false;
@@ -142,17 +150,18 @@ Pass decodeOnce(const LoadedModel& model, std::span<const float> samples, const 
     const auto decodeStarted = std::chrono::steady_clock::now();
     DecoderSession session(model.weights(), model.config(), encoded, frames);
     const int cap = tokenCap(samples.size(), int(prompt.size()), model.context(), capByLength);
-    GreedyDecode decode = decodeGreedy(session, model.rules(), prompt, startIndex, cap);
+    // A cut window's decode that has just said its sentence again is done: the copy is
+    // dropped below, and each token more costs a step.
+    const auto againAfterItsEnd = [&](std::span<const int> tokens) {
+        return saidAgainAfterItsEnd(tokens, [&](int token) { return endsSentence(model.tokenizer(), token); });
+    };
+    GreedyDecode decode = decodeGreedy(session, model.rules(), prompt, startIndex, cap,
+                                       capByLength ? std::function<bool(std::span<const int>)>(againAfterItsEnd) : nullptr);
     pass.result.decoderMilliseconds = millisecondsSince(decodeStarted);
 
-    pass.hitCap = decode.hitCap;
     // On a cut window the decoder may begin its last sentence again, once or until the cap:
     // the copies are dropped, and a decode that only looped so is no longer one that ran away.
-    if (capByLength)
-        if (const std::size_t again = repeatAtEnd(decode.tokens)) {
-            decode.tokens.resize(decode.tokens.size() - again);
-            decode.hitCap = false;
-        }
+    pass.hitCap = capByLength ? dropRepeatAtEnd(decode.tokens, decode.hitCap) : decode.hitCap;
     pass.result.text = model.tokenizer().decode(decode.tokens).trimmed();
     pass.result.compressionRatio = compressionRatio(pass.result.text.toUtf8());
     pass.result.noSpeechProbability = decode.noSpeechProbability;

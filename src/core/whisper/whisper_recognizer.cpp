@@ -65,6 +65,8 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
     std::shared_ptr<const WhisperEngine> engine;
     QString enginePath;
     int users = 0;
+    // A prepareInBackground() under way.
+    bool preparing = false;
     double lastUse = 0;
     Timer release;
     mutable std::map<QString, QStringList> languagesByPath;
@@ -264,6 +266,11 @@ WhisperRecognizer::WhisperRecognizer(Locate locate, Load load, Languages languag
 
 WhisperRecognizer::~WhisperRecognizer()
 {
+    {
+        std::lock_guard lock(m_preparerMutex);
+        if (m_preparer.joinable())
+            m_preparer.join();
+    }
     std::lock_guard lock(m_state->mutex);
     m_state->release.cancel();
 }
@@ -296,6 +303,30 @@ bool WhisperRecognizer::supportsOnDeviceRecognition(const QString& localeID) con
 void WhisperRecognizer::prepare(const QString&)
 {
     EngineUse use(m_state);
+}
+
+void WhisperRecognizer::prepareInBackground(const QString&)
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        if (m_state->engine || m_state->preparing)
+            return;
+        m_state->preparing = true;
+    }
+    std::lock_guard lock(m_preparerMutex);
+    if (m_preparer.joinable())
+        m_preparer.join(); // the last one has ended: it cleared `preparing` as its last step
+    m_preparer = std::thread([state = m_state] {
+        try {
+            EngineUse use(state);
+        } catch (const RecognitionError& error) {
+            Log::info(QStringLiteral("On-device speech: not prepared: ") + error.failure().description);
+        } catch (const std::exception& error) {
+            Log::error(QStringLiteral("On-device speech: not prepared: ") + QString::fromUtf8(error.what()));
+        }
+        std::lock_guard lock(state->mutex);
+        state->preparing = false;
+    });
 }
 
 void WhisperRecognizer::recognize(const RecognitionRequest& request, Handler handler)

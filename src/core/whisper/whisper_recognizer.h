@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace tovik::whisper {
 
@@ -39,7 +41,13 @@ public:
     bool supportsOnDeviceRecognition(const QString& localeID) const override;
     SpeechAuthorization authorizationStatus() const override { return SpeechAuthorization::authorized; }
     SpeechAuthorization requestAuthorization() override { return SpeechAuthorization::authorized; }
+    // Loads the checkpoint on the calling thread (when it is not in memory); throws
+    // RecognitionError when there is none or it cannot be loaded.
     void prepare(const QString& localeID) override;
+    // The same on the recognizer's own thread: returns at once. A recognition that starts
+    // meanwhile waits for this load instead of making its own; a failure is logged, and the
+    // next recognition meets it (and falls back). Nothing when loaded or under way.
+    void prepareInBackground(const QString& localeID) override;
     // Reads the WAV file and decodes it on the calling thread; the handler is called once.
     void recognize(const RecognitionRequest& request, Handler handler) override;
     std::unique_ptr<LiveRecognition> startLive(const QString& localeID, const QString& microphone = QString()) override;
@@ -51,6 +59,9 @@ public:
 
 private:
     std::shared_ptr<State> m_state;
+    std::mutex m_preparerMutex;
+    // Joined before the recognizer goes (the thread holds the state, not the recognizer).
+    std::thread m_preparer;
 };
 
 } // namespace tovik::whisper

@@ -32,6 +32,10 @@ public:
     virtual QList<ClipboardItem> items() const = 0;
     virtual std::optional<QByteArray> data(const QString& type) const = 0;
     virtual std::optional<QString> plainText() const = 0;
+    // items(), or none when another program holds the clipboard and did not answer the read
+    // within its bound (busy): nothing is known of its content then, and a read later may
+    // still get it.
+    virtual std::optional<QList<ClipboardItem>> answeredItems() const { return items(); }
 
     virtual void clear() = 0;
     // Replaces the content with these items (no items: like clear()).

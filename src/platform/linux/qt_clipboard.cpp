@@ -4,6 +4,7 @@
 #include "platform/linux/x11_display.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
@@ -28,6 +29,8 @@ QClipboard* clipboard()
 // A claim the server turned down is tried again this often, this many times.
 constexpr int retryInterval = 20;
 constexpr int retries = 10;
+// A read of another program's data that came back empty after this long (ms) went unanswered.
+constexpr qint64 unansweredAfter = 1000;
 
 // Formats Qt offers for every owner that are not content of their own.
 bool isBookkeeping(const QString& format)
@@ -142,6 +145,33 @@ QList<ClipboardItem> QtClipboard::items() const
     return {item};
 }
 
+std::optional<QList<ClipboardItem>> QtClipboard::answeredItems() const
+{
+    const OwnRead own(*this);
+    const QMimeData* mime = content();
+    if (!mime)
+        return QList<ClipboardItem>{};
+    // Qt gives up on an owner that has not answered within its bound (5 s) and reports no
+    // types, or no data for one: an owner busy for a while, or one waiting on us. Each read
+    // blocks, so the first that went unanswered ends this one.
+    const QStringList listed = types();
+    if (listed.isEmpty())
+        return heldElsewhere() ? std::nullopt : std::optional(QList<ClipboardItem>{});
+    ClipboardItem item;
+    for (const QString& format : listed) {
+        QElapsedTimer reading;
+        reading.start();
+        const QByteArray bytes = mime->data(format);
+        if (bytes.isNull() && reading.elapsed() >= unansweredAfter)
+            return std::nullopt;
+        if (!bytes.isNull())
+            item.append({format, bytes});
+    }
+    if (item.isEmpty())
+        return std::nullopt;
+    return QList<ClipboardItem>{item};
+}
+
 std::optional<QByteArray> QtClipboard::data(const QString& type) const
 {
     const OwnRead own(*this);
@@ -218,6 +248,15 @@ unsigned long QtClipboard::selectionOwner() const
         return 0;
     Display* x = m_display->get();
     return XGetSelectionOwner(x, XInternAtom(x, m_selection == Selection::primary ? "PRIMARY" : "CLIPBOARD", False));
+}
+
+bool QtClipboard::heldElsewhere() const
+{
+    QClipboard* board = clipboard();
+    if (!board || !m_display)
+        return false;
+    const bool ours = m_selection == Selection::primary ? board->ownsSelection() : board->ownsClipboard();
+    return !ours && selectionOwner() != 0;
 }
 
 bool QtClipboard::tookOwnership(unsigned long before)

@@ -27,6 +27,7 @@ public:
     QList<ClipboardItem> items() const override;
     std::optional<QByteArray> data(const QString& type) const override;
     std::optional<QString> plainText() const override;
+    std::optional<QList<ClipboardItem>> answeredItems() const override;
     void clear() override;
     void write(const QList<ClipboardItem>& items) override;
     std::optional<qint64> requestCount() const override { return m_requests; }
@@ -45,6 +46,8 @@ private:
     // (never from inside this call) until `triesLeft` runs out or a later write replaces it.
     void claim(const QList<ClipboardItem>& items, quint64 generation, int triesLeft);
     unsigned long selectionOwner() const;
+    // Another program owns the selection (as far as the server says, with a display).
+    bool heldElsewhere() const;
     bool tookOwnership(unsigned long before);
 
     std::shared_ptr<X11Display> m_display;

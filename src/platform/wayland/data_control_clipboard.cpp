@@ -364,6 +364,20 @@ QList<ClipboardItem> DataControlClipboard::items() const
     return {item};
 }
 
+std::optional<QList<ClipboardItem>> DataControlClipboard::answeredItems() const
+{
+    ClipboardItem item;
+    for (const QString& type : types()) {
+        const auto bytes = data(type);
+        if (!bytes)
+            return std::nullopt;
+        item.append({type, *bytes});
+    }
+    if (item.isEmpty())
+        return QList<ClipboardItem>{};
+    return QList<ClipboardItem>{item};
+}
+
 std::optional<QString> DataControlClipboard::plainText() const
 {
     const QStringList offered = types();

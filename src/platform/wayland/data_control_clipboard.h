@@ -91,6 +91,9 @@ public:
     qint64 changeCount() const override { return m_control->changeCount(m_which); }
     QStringList types() const override { return m_control->types(m_which); }
     QList<ClipboardItem> items() const override;
+    // None once a read of an offered type got no answer within its bound (the owner busy):
+    // each read waits, so the first one that failed ends it.
+    std::optional<QList<ClipboardItem>> answeredItems() const override;
     std::optional<QByteArray> data(const QString& type) const override { return m_control->data(m_which, type); }
     // Every send the compositor asks of our source is another client reading it (our own
     // reads answer from memory), so a paste shows it landed.

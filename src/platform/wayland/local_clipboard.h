@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fake/in_memory_clipboard.h"
+#include "platform/clipboard/in_memory_clipboard.h"
 
 namespace tovik::platform {
 

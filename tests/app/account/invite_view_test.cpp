@@ -4,7 +4,7 @@
 #include "core/account/memory_secret_store.h"
 #include "core/log/log.h"
 #include "core/providers/server_session.h"
-#include "platform/fake/in_memory_clipboard.h"
+#include "platform/clipboard/in_memory_clipboard.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/view_host.h"
 #include "ui/render/offscreen.h"

@@ -6,11 +6,11 @@
 #include "app/insertion/waiter.h"
 #include "core/concurrency/virtual_clock.h"
 #include "fakes/virtual_waiter.h"
+#include "platform/clipboard/in_memory_clipboard.h"
 #include "platform/fake/fake_accessibility.h"
 #include "platform/fake/fake_keyboard.h"
 #include "platform/fake/fake_layout_source.h"
 #include "platform/fake/fake_workspace.h"
-#include "platform/fake/in_memory_clipboard.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -228,6 +228,18 @@ TEST(PasteInsertion, AnotherProgramsCopyDuringTheWaitStays)
     EXPECT_EQ(f.clipboard.plainText(), QStringLiteral("theirs"));
 }
 
+// The program holding the user's clipboard may be too busy to answer the read that keeps it
+// (or wait on Tovik itself): it is read again once the event loop has run, and what it
+// answers then comes back after the paste.
+TEST(PasteInsertion, AClipboardOwnerThatAnswersLateStillGetsItsContentBack)
+{
+    PasteFixture f;
+    f.clipboard.setUnansweredReads(1);
+    EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("hello"), editableTarget(), false)), Mode::pasted);
+    EXPECT_EQ(f.clipboard.items(), QList<ClipboardItem>{userItem});
+    EXPECT_DOUBLE_EQ(f.clock.uptime(), 1000.5) << "a moment for the owner, then the paste's own time";
+}
+
 TEST(PasteInsertion, AnEmptyClipboardIsEmptyAgain)
 {
     InsertionFixture f;
@@ -348,28 +360,74 @@ TEST(PasteInsertion, XTermPastesThePrimarySelectionAndGetsBothSelectionsBack)
     EXPECT_TRUE(bare.poster.posted().isEmpty());
 }
 
-// A terminal shows nothing of its line to read: two dictations in a row into it still get
-// the space between them, from what Tovik pasted there moments ago.
-TEST(PasteInsertion, ADictationIntoAnUnreadableWindowFollowsTheLastOneWithASpace)
+// Where the text before the caret cannot be read, what Tovik pasted into the same field
+// moments ago stands in for it: the next dictation there gets its joining space, a dictation
+// into another application in between changes nothing, and no other field (nor a field that
+// cannot be told apart, nor the screen of a terminal) lends a space to the start of its text.
+TEST(PasteInsertion, TheJoiningSpaceFollowsTheLastPasteIntoTheSameField)
 {
-    PasteFixture f;
-    f.workspace.setFrontmost(platform::RunningApp{50, QStringLiteral("XTerm"), QStringLiteral("xterm"), {}});
-    const Inserter::Target first = f.inserter->inspect();
-    EXPECT_FALSE(first.context.before) << "nothing to read in xterm";
-    const QString said = TextRules::fit(QStringLiteral("The horse knew the way itself"), first.context, {}, true);
-    ASSERT_EQ(f.run(f.inserter->insert(said, first, false)), Mode::pasted);
-
-    f.clock.advance(5);
-    const Inserter::Target second = f.inserter->inspect();
-    EXPECT_EQ(second.context.before, said);
-    EXPECT_EQ(TextRules::fit(QStringLiteral("He trotted home"), second.context, {}, false), QStringLiteral(" He trotted home"));
-
-    // Another application, or a paste long ago, says nothing of this line.
-    f.workspace.setFrontmost(platform::RunningApp{51, QStringLiteral("XTerm"), QStringLiteral("xterm"), {}});
-    EXPECT_FALSE(f.inserter->inspect().context.before);
-    f.workspace.setFrontmost(platform::RunningApp{50, QStringLiteral("XTerm"), QStringLiteral("xterm"), {}});
-    f.clock.advance(LastInsertion::keptFor);
-    EXPECT_FALSE(f.inserter->inspect().context.before);
+    struct Window {
+        qint32 pid;
+        const char* app;
+        const char* title;
+        // The focused element's screen or field text, caret at its end; none: no element.
+        std::optional<const char*> text;
+    };
+    const Window xterm{50, "XTerm", "cat > notes", {}};
+    const Window otherXterm{50, "XTerm", "vim todo", {}};
+    const Window secondXterm{51, "XTerm", "cat > notes", {}};
+    const Window mousepad{60, "org.example.Editor", "notes.txt", "Dear team,"};
+    const Window lxterminal{70, "lxterminal", "sh", "$ stty raw -echo; cat > f\n"};
+    const Window chromium{80, "Google-chrome", "Form", {}};
+    struct Case {
+        const char* name;
+        QList<Window> before; // dictated into, in order
+        Window last;
+        double later;         // seconds between the dictations
+        const char* fitted;   // the last dictation as it goes out
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a terminal without a tree, twice",                {xterm},           xterm,       5, " he trotted home"},
+        {"another application in between",                  {xterm, mousepad}, xterm,       5, " he trotted home"},
+        {"a terminal whose screen shows a prompt, twice",   {lxterminal},      lxterminal,  5, " he trotted home"},
+        {"the first into a terminal whose screen shows a prompt", {},          lxterminal,  5, "He trotted home"},
+        {"another window of the terminal",                  {xterm},           otherXterm,  5, "He trotted home"},
+        {"another terminal",                                {xterm},           secondXterm, 5, "He trotted home"},
+        {"a paste long ago",                                {xterm},           xterm,       LastInsertion::keptFor + 1, "He trotted home"},
+        {"a browser without its tree, whose next field may be empty", {chromium}, chromium, 5, "He trotted home"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PasteFixture f;
+        // Each window's element, the same one at each visit.
+        QHash<qint32, platform::AXElementRef> elements;
+        const auto show = [&](const Window& w) {
+            f.workspace.setFrontmost(platform::RunningApp{w.pid, QString::fromLatin1(w.app), QString::fromLatin1(w.app), {}});
+            f.workspace.setFrontWindowTitle(QString::fromLatin1(w.title));
+            platform::AXElementRef& element = elements[w.pid];
+            if (w.text && !element) {
+                const QString text = QString::fromLatin1(*w.text);
+                const bool terminal = QLatin1String(w.app) == QLatin1String("lxterminal");
+                element = FakeAXElement::make({{N::role, N::textArea},
+                                               {N::roleDescription, terminal ? QStringLiteral("terminal") : QString()},
+                                               {N::value, text},
+                                               {N::selectedTextRange, AXValue(TextRange{text.size(), 0})}});
+            }
+            f.accessibility.setFocused(element);
+            return f.inserter->inspect();
+        };
+        for (const Window& w : c.before) {
+            const Inserter::Target target = show(w);
+            const QString said = TextRules::fit(QStringLiteral("The horse knew the way itself"), target.context, {}, true);
+            ASSERT_NE(f.run(f.inserter->insert(said, target, false)), Mode::failed);
+            f.clock.advance(1);
+        }
+        f.clock.advance(c.later);
+        const Inserter::Target last = show(c.last);
+        EXPECT_EQ(TextRules::fit(QStringLiteral("he trotted home"), last.context, {}, true).toStdString(), c.fitted);
+    }
 }
 
 // Where the desktop shows who asks for our content, the user's clipboard comes back only

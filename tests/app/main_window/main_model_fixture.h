@@ -4,8 +4,8 @@
 #include "core/account/account.h"
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
-#include "core/text/spell_checker.h"
-#include "platform/fake/in_memory_clipboard.h"
+#include "fakes/fake_spell_checker.h"
+#include "platform/clipboard/in_memory_clipboard.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>

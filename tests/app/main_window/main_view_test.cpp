@@ -572,6 +572,50 @@ TEST_F(MainViewTest, ThePracticeModalIsRebuiltForEachLessonAndTheExhibitionClose
     EXPECT_FALSE(model->exhibition().has_value());
 }
 
+TEST_F(MainViewTest, ThePosterViewersFollowTheirOwnModelsWithoutRedrawingTheWindow)
+{
+    // What a change asks of a shown host: the frames it paints on its own, and whether the
+    // window was told to build again.
+    int windowChanges = 0;
+    QObject::connect(model.get(), &MainModel::changed, [&windowChanges] { ++windowChanges; });
+    const auto framesAfter = [](ViewHost& shown, const std::function<void()>& change) {
+        int frames = 0;
+        const auto counted = QObject::connect(&shown, &ViewHost::rendered, [&frames] { ++frames; });
+        change();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QObject::disconnect(counted);
+        return frames;
+    };
+    const QDateTime march(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
+    // The history's first load announces itself to the whole window: it ends first.
+    ASSERT_TRUE(waitLoaded());
+    host->show();
+    model->setExhibition(GalleryShow{MonthRecap(march), {}});
+    host->renderNow();
+    ASSERT_TRUE(findAccessible(host->accessibilityTree(), QStringLiteral("Close the gallery")));
+    windowChanges = 0;
+    // Closed in its own model, the viewer goes in the next frame.
+    EXPECT_GE(framesAfter(*host, [&] { model->pages().gallery.close(); }), 1);
+    EXPECT_FALSE(findAccessible(host->accessibilityTree(), QStringLiteral("Close the gallery")));
+    EXPECT_EQ(windowChanges, 0);
+    model->setExhibition(std::nullopt);
+
+    model->setWrapped(MonthRecap(march));
+    QList<SheetPanel*> open = sheets();
+    ASSERT_EQ(open.size(), 1);
+    ViewHost& recapHost = open[0]->host();
+    recapHost.show();
+    recapHost.renderNow();
+    const QString first = model->pages().recap.caption();
+    ASSERT_TRUE(findAccessible(recapHost.accessibilityTree(), first));
+    windowChanges = 0;
+    EXPECT_GE(framesAfter(recapHost, [&] { model->pages().recap.go(1); }), 1);
+    ASSERT_NE(model->pages().recap.caption(), first);
+    EXPECT_TRUE(findAccessible(recapHost.accessibilityTree(), model->pages().recap.caption()));
+    EXPECT_EQ(windowChanges, 0);
+}
+
 TEST_F(MainViewTest, AFirstRunCardStillOwedOpensWhenTheWindowShowsAndClosingSettlesIt)
 {
     const QString pending = QStringLiteral("firstRunModalPending");

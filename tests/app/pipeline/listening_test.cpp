@@ -241,18 +241,17 @@ TEST(ListeningTest, ALoudLastChunkKeepsTheMicrophoneOpenATenthLonger)
 }
 
 // A model server that answers nothing: the cleanup started on the partial transcript in a
-// pause is taken over at the release, and its hedge leaves the capped 0.7 s after it, or at
-// the release when that comes later; never 0.7 s after the release.
+// pause is taken over at the release, and its hedge leaves the capped 0.7 s after it, the key
+// still held when the release comes later; never 0.7 s after the release, nor at the release.
 TEST(ListeningTest, TheSpeculationTakenOverIsHedgedAtItsTimeInAWholeDictation)
 {
     // Seconds from the speculation to the release, and the bounds of the hedge's time after
-    // the speculation: the cleanup starts once the transcript is final, about 0.1 s after
-    // the release.
+    // the speculation (the server notes the virtual time a few steps of 10 ms late).
     const struct {
         double releaseAfter;
         double earliest;
         double latest;
-    } cases[] = {{0.1, 0.62, 0.78}, {1.5, 1.5, 1.75}};
+    } cases[] = {{0.1, 0.62, 0.78}, {1.5, 0.62, 0.78}};
     for (const auto& c : cases) {
         fakes::FakeHttpServer models;
         std::mutex lock;
@@ -290,6 +289,7 @@ TEST(ListeningTest, TheSpeculationTakenOverIsHedgedAtItsTimeInAWholeDictation)
         EXPECT_GE(times[1] - times[0], c.earliest) << "released " << c.releaseAfter << " s after";
         EXPECT_LE(times[1] - times[0], c.latest) << "released " << c.releaseAfter << " s after";
         f.advance(1.6); // the cap passes: local rules give the text
+        EXPECT_EQ(arrived().size(), 2) << "a third request, released " << c.releaseAfter << " s after";
     }
 }
 

@@ -3,7 +3,7 @@
 #include "app/gallery/gallery_model.h"
 #include "app/recap/wrapped_model.h"
 #include "core/concurrency/virtual_clock.h"
-#include "platform/fake/in_memory_clipboard.h"
+#include "platform/clipboard/in_memory_clipboard.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -15,7 +15,7 @@
 #include "core/account/account.h"
 #include "core/concurrency/virtual_clock.h"
 #include "core/settings/tovik_settings.h"
-#include "platform/fake/in_memory_clipboard.h"
+#include "platform/clipboard/in_memory_clipboard.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/view_host.h"
 

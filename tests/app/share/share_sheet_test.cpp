@@ -1,6 +1,6 @@
 #include "app/share/poster_file.h"
 #include "app/share/share_sheet.h"
-#include "platform/fake/in_memory_clipboard.h"
+#include "platform/clipboard/in_memory_clipboard.h"
 
 #include <QDir>
 #include <QFile>

@@ -240,6 +240,82 @@ TEST_F(CleanerTest, WhenTheHedgeBeatsTheSpeculationThePathIsLlm)
     EXPECT_TRUE(provider->call(0).token.isCancelled());
 }
 
+// A speculation the model leaves unanswered is hedged at the delay after it, while the key is
+// still held; the cleanup that takes it over races the two and starts no third.
+TEST_F(CleanerTest, AnUnansweredSpeculationIsHedgedAtItsDelayAndTheCleanupTakesBothOver)
+{
+    struct Row {
+        const char* name;
+        int winner; // the request that answers
+        Path path;
+    };
+    const Row rows[] = {
+        {"the speculation answers", 0, Path::speculative},
+        {"its hedge answers", 1, Path::llm},
+    };
+    int calls = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto input = said(QStringLiteral("let's meet at noon on friday"));
+        input.cap = 1.5;
+        cleaner->speculate(input);
+        ASSERT_TRUE(provider->waitForCalls(calls + 1));
+        ASSERT_TRUE(clock.waitForTimers(1));
+        clock.advance(0.69);
+        EXPECT_EQ(provider->callCount(), calls + 1);
+        clock.advance(0.01);
+        ASSERT_TRUE(provider->waitForCalls(calls + 2)) << "no hedge while the key is held";
+        EXPECT_EQ(provider->call(calls + 1).user, provider->call(calls).user);
+
+        clock.advance(1.0); // the release comes late
+        auto task = Task<Cleaner::Result>::run([cleaner = cleaner, input] { return cleaner->clean(input); });
+        ASSERT_TRUE(clock.waitForTimers(2));
+        clock.advance(0.0); // the race adds the hedge that left
+        provider->answer(calls + row.winner, QStringLiteral("Let's meet at noon on Friday."));
+        const auto result = task.await();
+        EXPECT_EQ(result.path, row.path);
+        EXPECT_TRUE(result.hedged);
+        EXPECT_TRUE(provider->call(calls + 1 - row.winner).token.isCancelled()) << "the loser runs on";
+        clock.advance(2.0);
+        EXPECT_EQ(provider->callCount(), calls + 2) << "a third request";
+        calls = provider->callCount();
+    }
+}
+
+TEST_F(CleanerTest, OnlyTheNewestSpeculationIsHedgedAndClearingCancelsItsHedge)
+{
+    auto older = said(QStringLiteral("first partial text here"));
+    auto newer = said(QStringLiteral("first partial text here and more"));
+    older.cap = newer.cap = 1.5;
+    cleaner->speculate(older);
+    clock.advance(0.3);
+    cleaner->speculate(newer);
+    ASSERT_TRUE(provider->waitForCalls(2));
+    clock.advance(0.7);
+    ASSERT_TRUE(provider->waitForCalls(3));
+    EXPECT_EQ(provider->call(2).user, provider->call(1).user);
+    clock.advance(2.0);
+    EXPECT_EQ(provider->callCount(), 3) << "the outdated speculation was hedged";
+
+    cleaner->clearSpeculation();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(provider->call(i).token.isCancelled()) << i;
+}
+
+TEST_F(CleanerTest, AnAnsweredSpeculationIsNotHedged)
+{
+    auto input = said(QStringLiteral("let's meet at noon on friday"));
+    input.cap = 1.5;
+    cleaner->speculate(input);
+    ASSERT_TRUE(provider->waitForCalls(1));
+    provider->answer(0, QStringLiteral("Let's meet at noon on Friday."));
+    clock.advance(2.0);
+    EXPECT_EQ(provider->callCount(), 1);
+    const auto result = cleaner->clean(input);
+    EXPECT_EQ(result.path, Path::speculative);
+    EXPECT_FALSE(result.hedged);
+}
+
 TEST_F(CleanerTest, ClearSpeculationCancelsEveryOne)
 {
     cleaner->speculate(said(QStringLiteral("first partial text here")));

@@ -1,5 +1,8 @@
 #include "core/model_hub/model_location.h"
 
+#include "core/concurrency/clock.h"
+#include "core/concurrency/virtual_clock.h"
+#include "core/log/log.h"
 #include "core/model_hub/whisper_models.h"
 #include "core/settings/tovik_settings.h"
 #include "support/test_support.h"
@@ -109,6 +112,65 @@ TEST(ModelLocation, TheEngineGetsTheFolderAndWhereToKeepItsConversion)
     }
     const EnvGuard variable("TOVIK_ON_DEVICE_MODEL", (temp.path() + QStringLiteral("/missing")).toUtf8());
     EXPECT_EQ(locateOnDeviceModel(QStringLiteral("en")), std::nullopt);
+}
+
+TEST(ModelLocation, AFolderThatLacksFilesIsLoggedOnceNotAtEveryLookUp)
+{
+    QTemporaryDir temp;
+    const QString missing = temp.path() + QStringLiteral("/missing");
+    const QString other = temp.path() + QStringLiteral("/other");
+    const auto lookUps = [](const QString& folder, int times) {
+        const EnvGuard variable("TOVIK_ON_DEVICE_MODEL", folder.toUtf8());
+        for (int i = 0; i < times; ++i)
+            EXPECT_EQ(locateOnDeviceModel(QStringLiteral("en")), std::nullopt);
+    };
+    lookUps(missing, 3);
+    lookUps(other, 1);
+    lookUps(missing, 2); // the problem came back after another: told again
+    Log::flush();
+    QFile log(Log::fileURL());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    const auto told = [&](const QString& folder) { return text.count("the folder " + folder.toUtf8() + " (from"); };
+    EXPECT_EQ(told(missing), 2);
+    EXPECT_EQ(told(other), 1);
+}
+
+TEST(ModelLocation, TheKnownModelIsKeptUntilWhatItDependsOnChanges)
+{
+    QTemporaryDir temp;
+    VirtualClock clock;
+    ScopedClock scoped(clock);
+    const EnvGuard cache("HF_HUB_CACHE", (temp.path() + QStringLiteral("/hub")).toUtf8());
+    const EnvGuard unset("TOVIK_ON_DEVICE_MODEL", std::nullopt);
+    const QString chosen = wholeFolder(temp.path() + QStringLiteral("/chosen"));
+    const QString second = wholeFolder(temp.path() + QStringLiteral("/second"));
+    TovikSettings::withDefaults([&] {
+        TovikSettings::setOnDeviceModelFolder(chosen);
+        ASSERT_TRUE(knownOnDeviceModel(QStringLiteral("en")));
+        EXPECT_EQ(knownOnDeviceModel(QStringLiteral("en"))->path, chosen);
+
+        QFile::remove(chosen + QStringLiteral("/model.safetensors"));
+        EXPECT_TRUE(knownOnDeviceModel(QStringLiteral("en"))) << "the files are not looked at again at each call";
+        noteOnDeviceModelsChanged();
+        EXPECT_EQ(knownOnDeviceModel(QStringLiteral("en")), std::nullopt) << "a change this program made";
+
+        TovikSettings::setOnDeviceModelFolder(second);
+        ASSERT_TRUE(knownOnDeviceModel(QStringLiteral("en"))) << "a setting that changed";
+        EXPECT_EQ(knownOnDeviceModel(QStringLiteral("en"))->path, second);
+
+        QFile::remove(second + QStringLiteral("/config.json"));
+        clock.advance(recheckSeconds - 1);
+        EXPECT_TRUE(knownOnDeviceModel(QStringLiteral("en")));
+        clock.advance(1);
+        EXPECT_EQ(knownOnDeviceModel(QStringLiteral("en")), std::nullopt) << "a change another program made";
+        {
+            const EnvGuard variable("TOVIK_ON_DEVICE_MODEL", chosen.toUtf8());
+            putFile(chosen + QStringLiteral("/model.safetensors"));
+            ASSERT_TRUE(knownOnDeviceModel(QStringLiteral("en"))) << "the variable set";
+            EXPECT_EQ(knownOnDeviceModel(QStringLiteral("en"))->path, chosen);
+        }
+    });
 }
 
 TEST(WhisperModels, DefaultsByLanguageAndTheFilesTheEngineReads)

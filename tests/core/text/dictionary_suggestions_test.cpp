@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/dictionary_suggestions.h"
-#include "core/text/spell_checker.h"
+#include "fakes/fake_spell_checker.h"
 
 using namespace tovik;
 using namespace tovik::DictionarySuggestions;

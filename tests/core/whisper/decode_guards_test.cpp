@@ -43,5 +43,38 @@ TEST(DecodeGuards, ASentenceBegunAgainAfterItsEndIsARepeat)
     EXPECT_EQ(repeatAtEnd(thenMore), 0u) << "a repeat inside is the full window's to judge";
 }
 
+TEST(DecodeGuards, ADecodeStopsOnceItSaysItsSentenceAgain)
+{
+    constexpr int fullStop = 13;
+    const auto endsSentence = [](int token) { return token == fullStop; };
+    const std::vector<int> sentence = {679, 373, 407, 281, 2801, 12, 6381, 29813, 1862, 582, fullStop};
+    std::vector<int> twice = sentence;
+    twice.insert(twice.end(), sentence.begin(), sentence.end());
+    EXPECT_TRUE(saidAgainAfterItsEnd(twice, endsSentence));
+    EXPECT_FALSE(saidAgainAfterItsEnd(std::vector<int>(twice.begin(), twice.end() - 1), endsSentence))
+        << "not yet at its end";
+    EXPECT_FALSE(saidAgainAfterItsEnd(sentence, endsSentence));
+    const std::vector<int> counting = {530, 11, 734, 11, 1115, 11, 530, 11, 734, 11, 1115, 11};
+    EXPECT_FALSE(saidAgainAfterItsEnd(counting, endsSentence)) << "a run said twice inside a sentence goes on";
+    EXPECT_FALSE(saidAgainAfterItsEnd({}, endsSentence));
+}
+
+TEST(DecodeGuards, ADecodeThatOnlyLoopedToItsCapKeepsItsFirstCopy)
+{
+    const std::vector<int> sentence = {679, 373, 407, 281, 2801, 12, 6381, 29813, 1862, 582, 13};
+    std::vector<int> looped = sentence;
+    looped.insert(looped.end(), sentence.begin(), sentence.end());
+    looped.insert(looped.end(), sentence.begin(), sentence.begin() + 6);
+    EXPECT_FALSE(dropRepeatAtEnd(looped, true)) << "no longer a decode that ran away";
+    EXPECT_EQ(looped, sentence);
+
+    std::vector<int> ranAway = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    EXPECT_TRUE(dropRepeatAtEnd(ranAway, true));
+    EXPECT_EQ(ranAway.size(), 10u);
+    std::vector<int> stopped = sentence;
+    EXPECT_FALSE(dropRepeatAtEnd(stopped, false));
+    EXPECT_EQ(stopped, sentence);
+}
+
 } // namespace
 } // namespace tovik::whisper

@@ -300,6 +300,9 @@ TEST(WhisperTranscriber, AFavouredPhraseIsFedAndIdsOutsideTheTextAreLeftOut)
     EXPECT_NEAR(ignored.averageLogProbability, plain.averageLogProbability, 1e-4);
 
     DecodeOptions favoured;
+    // Judged on the full window, as the reference decodes: on the cut one tiny.en says its
+    // first words again until the cap, and the first copy ("Four Queen of Cloves.") is kept.
+    favoured.window = DecodeOptions::Window::full;
     favoured.prompt = model->tokenizer().encode(QStringLiteral("Queen of clubs, four of clubs."));
     ASSERT_FALSE(favoured.prompt.empty());
     const DecodeResult result = transcribe(*model, samples, favoured);

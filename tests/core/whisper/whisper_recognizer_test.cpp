@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <thread>
 
 namespace tovik::whisper {
 namespace {
@@ -247,6 +248,51 @@ TEST(WhisperRecognizer, KeepsTheModelBetweenDictationsAndDropsItWhenIdle)
     EXPECT_FALSE(rig.recognizer.loaded());
     rig.recognizer.prepare(QStringLiteral("en-US"));
     EXPECT_EQ(rig.loads, 2);
+}
+
+TEST(WhisperRecognizer, PreparingInTheBackgroundLoadsOnceWithoutBlockingTheCaller)
+{
+    std::mutex gate;
+    std::unique_lock held(gate);
+    std::atomic<int> loads = 0;
+    auto engine = std::make_shared<ScriptedEngine>();
+    WhisperRecognizer recognizer(
+        [] { return std::optional<ModelFolder>(ModelFolder{QStringLiteral("/models/tiny"), {}, Precision::f16}); },
+        [&](const ModelFolder&) -> std::shared_ptr<const WhisperEngine> {
+            ++loads;
+            std::lock_guard wait(gate); // the load lasts until the test lets it end
+            return engine;
+        },
+        [&](const ModelFolder&) { return engine->codes; });
+
+    recognizer.prepareInBackground(QStringLiteral("en-US")); // returns with the load held
+    recognizer.prepareInBackground(QStringLiteral("en-US")); // one under way: nothing more
+    EXPECT_FALSE(recognizer.loaded());
+    std::thread press([&] {
+        auto live = recognizer.startLive(QStringLiteral("en-US")); // waits for that load
+        live->finish();
+    });
+    while (loads == 0)
+        std::this_thread::yield();
+    held.unlock();
+    press.join();
+    EXPECT_TRUE(recognizer.loaded());
+    EXPECT_EQ(loads, 1);
+    recognizer.prepareInBackground(QStringLiteral("en-US")); // loaded: nothing
+    EXPECT_EQ(loads, 1);
+
+    // A load that fails is logged, not thrown, and the recognizer then has no model.
+    WhisperRecognizer broken(
+        [] { return std::optional<ModelFolder>(ModelFolder{QStringLiteral("/models/cut"), {}, Precision::f16}); },
+        [&](const ModelFolder&) -> std::shared_ptr<const WhisperEngine> {
+            ++loads;
+            throw WhisperError(QStringLiteral("The speech model's file is damaged"));
+        },
+        [&](const ModelFolder&) { return engine->codes; });
+    broken.prepareInBackground(QStringLiteral("en-US"));
+    while (loads < 2 || broken.hasModel())
+        std::this_thread::yield();
+    EXPECT_FALSE(broken.loaded());
 }
 
 // The engine before Whisper: answers every recognition with one word.

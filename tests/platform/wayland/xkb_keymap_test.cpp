@@ -1,6 +1,6 @@
 #include "platform/wayland/data_control_clipboard.h"
+#include "platform/clipboard/in_memory_clipboard.h"
 #include "platform/wayland/served_types.h"
-#include "platform/fake/in_memory_clipboard.h"
 #include "platform/wayland/typing_key_poster.h"
 #include "platform/wayland/xkb_keymap.h"
 

@@ -1,6 +1,6 @@
 #include "fake_portal.h"
 
-#include "platform/fake/in_memory_clipboard.h"
+#include "platform/clipboard/in_memory_clipboard.h"
 #include "platform/keys/trigger_keys.h"
 #include "platform/wayland/global_shortcuts_source.h"
 #include "platform/wayland/portal_request.h"

@@ -3,7 +3,7 @@
 #include "core/concurrency/clock.h"
 #include "platform/accessibility/ax.h"
 #include "platform/accessibility/ax_names.h"
-#include "platform/fake/in_memory_clipboard.h"
+#include "platform/clipboard/in_memory_clipboard.h"
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/desktop_presence.h"
 #include "platform/wayland/data_control_clipboard.h"

@@ -1,4 +1,4 @@
-#include "platform/fake/in_memory_clipboard.h"
+#include "platform/clipboard/in_memory_clipboard.h"
 
 namespace tovik::platform {
 
@@ -15,6 +15,24 @@ QStringList InMemoryClipboard::types() const
             out.append(entry.type);
     }
     return out;
+}
+
+QList<ClipboardItem> InMemoryClipboard::items() const
+{
+    if (m_unansweredReads > 0) {
+        --m_unansweredReads;
+        return {};
+    }
+    return m_items;
+}
+
+std::optional<QList<ClipboardItem>> InMemoryClipboard::answeredItems() const
+{
+    if (m_unansweredReads > 0) {
+        --m_unansweredReads;
+        return std::nullopt;
+    }
+    return m_items;
 }
 
 std::optional<QByteArray> InMemoryClipboard::data(const QString& type) const

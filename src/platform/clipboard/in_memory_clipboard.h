@@ -6,13 +6,15 @@
 
 namespace tovik::platform {
 
-// A clipboard in memory. Every write and clear counts one change; a test plays other
-// programs with foreignWrite() and may bump the count without new content.
+// A clipboard in memory: the program's own where the desktop lets it set none
+// (LocalClipboard), and the tests' clipboard. Every write and clear counts one change; a
+// test plays other programs with foreignWrite() and may bump the count without new content.
 class InMemoryClipboard final : public Clipboard {
 public:
     qint64 changeCount() const override { return m_count; }
     QStringList types() const override;
-    QList<ClipboardItem> items() const override { return m_items; }
+    QList<ClipboardItem> items() const override;
+    std::optional<QList<ClipboardItem>> answeredItems() const override;
     std::optional<QByteArray> data(const QString& type) const override;
     std::optional<QString> plainText() const override;
     void clear() override;
@@ -33,6 +35,9 @@ public:
     // Plays a desktop where the program sees who asks for its content, and a program asking.
     void setSeesRequests(bool sees) { m_seesRequests = sees; }
     void request() { ++m_requests; }
+    // Plays an owner too busy to answer the next `reads` reads of its content: they find
+    // nothing (items()) or know they went unanswered (answeredItems()).
+    void setUnansweredReads(int reads) { m_unansweredReads = reads; }
 
 private:
     QList<ClipboardItem> m_items;
@@ -41,6 +46,7 @@ private:
     bool m_reachesOtherApps = true;
     bool m_seesRequests = false;
     qint64 m_requests = 0;
+    mutable int m_unansweredReads = 0;
     std::function<void()> m_onChange;
 };
 
