@@ -5,6 +5,7 @@
 #include "app/design/typography.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
+#include "ui/interact/field_focus.h"
 #include "ui/layout/custom_layout.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
@@ -141,30 +142,29 @@ const QString& aboutPlaceholder()
 
 View AboutField(Binding<QString> text)
 {
-    return WithState<bool>(false, [text](Binding<bool> focused) {
-        return EnvironmentReader([text, focused](const Environment& env) {
-            const QString value = text();
-            View inner;
-            if (env.isSnapshot) {
-                inner = Text(value.isEmpty() ? aboutPlaceholder() : value)
-                            .foregroundStyle(value.isEmpty() ? Calm::text3() : Calm::text1())
-                            .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()});
-            } else {
-                TextFieldSpec spec{text, aboutPlaceholder(), TextFieldKind::MultiLine};
-                spec.focused = focused;
-                spec.placeholderColor = Calm::text3();
-                inner = TextField(spec).foregroundStyle(Calm::text1()).accessibilityLabel(QStringLiteral("About me"));
-            }
-            const bool f = focused() && !env.isSnapshot;
-            const Shape shape = Shape::roundedRect(10);
-            return inner.font(Fonts::calmLabel())
-                .padding(EdgeInsets{8, 10, 8, 10})
-                .frame({.maxWidth = kInfinity, .alignment = Alignment::topLeading()})
-                .frame(std::nullopt, 76)
-                .background(shape.fill(Calm::field()))
-                .overlay(shape.strokeBorder(f ? Calm::mint() : Calm::fieldEdge(), f ? 1.5 : 1))
-                .animation(Calm::quick(), QVariant(f));
-        });
+    return WithFieldFocus([text](const FieldFocus& focus, const LayoutContext& ctx) {
+        const Environment& env = ctx.env();
+        const QString value = text();
+        View inner;
+        if (env.isSnapshot) {
+            inner = Text(value.isEmpty() ? aboutPlaceholder() : value)
+                        .foregroundStyle(value.isEmpty() ? Calm::text3() : Calm::text1())
+                        .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()});
+        } else {
+            TextFieldSpec spec{text, aboutPlaceholder(), TextFieldKind::MultiLine};
+            spec.focused = focus.binding;
+            spec.placeholderColor = Calm::text3();
+            inner = TextField(spec).foregroundStyle(Calm::text1()).accessibilityLabel(QStringLiteral("About me"));
+        }
+        const bool f = focus.isFocused && !env.isSnapshot;
+        const Shape shape = Shape::roundedRect(10);
+        return inner.font(Fonts::calmLabel())
+            .padding(EdgeInsets{8, 10, 8, 10})
+            .frame({.maxWidth = kInfinity, .alignment = Alignment::topLeading()})
+            .frame(std::nullopt, 76)
+            .background(shape.fill(Calm::field()))
+            .overlay(shape.strokeBorder(f ? Calm::mint() : Calm::fieldEdge(), f ? 1.5 : 1))
+            .animation(Calm::quick(), QVariant(f));
     });
 }
 

@@ -8,6 +8,7 @@
 #include "core/text/unicode_text.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
+#include "ui/interact/field_focus.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 
@@ -28,31 +29,30 @@ struct Draft {
 
 View doesBox(Binding<QString> text)
 {
-    return WithState<bool>(false, [text](Binding<bool> focused) {
-        return EnvironmentReader([text, focused](const Environment& env) {
-            const QString value = text();
-            View inner;
-            if (env.isSnapshot) {
-                inner = Text(value.isEmpty() ? SavedCommandEditor::doesPlaceholder() : value)
-                            .foregroundStyle(value.isEmpty() ? Calm::text3() : Calm::text1())
-                            .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()});
-            } else {
-                TextFieldSpec spec{text, SavedCommandEditor::doesPlaceholder(), TextFieldKind::MultiLine};
-                spec.focused = focused;
-                spec.placeholderColor = Calm::text3();
-                inner = TextField(spec).foregroundStyle(Calm::text1()).accessibilityLabel(QStringLiteral("What it does"));
-            }
-            const bool f = focused() && !env.isSnapshot;
-            const Shape shape = Shape::roundedRect(10);
-            return inner.font(Fonts::calmBody())
-                .lineSpacing(5)
-                .padding(EdgeInsets{10, 14, 10, 14})
-                .frame({.maxWidth = kInfinity, .alignment = Alignment::topLeading()})
-                .frame(std::nullopt, 104)
-                .background(shape.fill(Calm::field()))
-                .overlay(shape.strokeBorder(f ? Calm::mint() : Calm::fieldEdge(), f ? 1.5 : 1))
-                .animation(Calm::quick(), QVariant(f));
-        });
+    return WithFieldFocus([text](const FieldFocus& focus, const LayoutContext& ctx) {
+        const Environment& env = ctx.env();
+        const QString value = text();
+        View inner;
+        if (env.isSnapshot) {
+            inner = Text(value.isEmpty() ? SavedCommandEditor::doesPlaceholder() : value)
+                        .foregroundStyle(value.isEmpty() ? Calm::text3() : Calm::text1())
+                        .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()});
+        } else {
+            TextFieldSpec spec{text, SavedCommandEditor::doesPlaceholder(), TextFieldKind::MultiLine};
+            spec.focused = focus.binding;
+            spec.placeholderColor = Calm::text3();
+            inner = TextField(spec).foregroundStyle(Calm::text1()).accessibilityLabel(QStringLiteral("What it does"));
+        }
+        const bool f = focus.isFocused && !env.isSnapshot;
+        const Shape shape = Shape::roundedRect(10);
+        return inner.font(Fonts::calmBody())
+            .lineSpacing(5)
+            .padding(EdgeInsets{10, 14, 10, 14})
+            .frame({.maxWidth = kInfinity, .alignment = Alignment::topLeading()})
+            .frame(std::nullopt, 104)
+            .background(shape.fill(Calm::field()))
+            .overlay(shape.strokeBorder(f ? Calm::mint() : Calm::fieldEdge(), f ? 1.5 : 1))
+            .animation(Calm::quick(), QVariant(f));
     });
 }
 

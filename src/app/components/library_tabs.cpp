@@ -10,6 +10,7 @@
 #include "core/concurrency/main_thread.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
+#include "ui/interact/field_focus.h"
 #include "ui/interact/shown_state.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
@@ -113,44 +114,43 @@ View LibraryTool(const SVGIcon& icon, const QString& label, const std::optional<
 
 View LibrarySearch(const QString& placeholder, Binding<QString> text, std::function<void()> close)
 {
-    return WithState<bool>(false, [=](Binding<bool> focused) {
-        return Lazy([=](const LayoutContext& ctx) {
-            const Environment& env = ctx.env();
-            const LifeToken life = viewLife(ctx);
-            const View field = CalmFieldInput(env, placeholder, text, focused);
-            const View clear = text().isEmpty() ? EmptyView()
-                                                : Button([text] { text.set(QString()); },
-                                                         CalmIcon(SVGIcon::close(), 14, 1.8)
-                                                             .foregroundStyle(Calm::text3())
-                                                             .frame(20, 20)
-                                                             .background(ColorView(Color::clear())) // a hit area, and the button's own element
-                                                             .contentShape(Shape::rect()))
-                                                      .accessibilityLabel(QStringLiteral("Clear search"));
-            return HStack(VAlign::Center, 8,
-                          {
-                              CalmIcon(SVGIcon::search(), 16, 1.6).foregroundStyle(Calm::text3()),
-                              field.font(Fonts::calmBody()),
-                              clear,
-                          })
-                .padding(Edge::Horizontal, 12)
-                .frame(240, 36)
-                .background(Shape::roundedRect(8).fill(Calm::searchFill()))
-                .onAppear([focused, life] {
-                    MainThread::post([focused, life] {
-                        if (!life.expired())
-                            focused.set(true);
-                    });
-                })
-                .onExitCommand([text, close] {
-                    text.set(QString());
-                    if (close)
-                        close();
-                })
-                .onChange(QVariant(focused()), [text, close](const QVariant& now) {
-                    if (!now.toBool() && text().isEmpty() && close)
-                        close();
+    return WithFieldFocus([=](const FieldFocus& focus, const LayoutContext& ctx) {
+        const Environment& env = ctx.env();
+        const LifeToken life = viewLife(ctx);
+        const Binding<bool> focused = focus.binding;
+        const View field = CalmFieldInput(env, placeholder, text, focused);
+        const View clear = text().isEmpty() ? EmptyView()
+                                            : Button([text] { text.set(QString()); },
+                                                     CalmIcon(SVGIcon::close(), 14, 1.8)
+                                                         .foregroundStyle(Calm::text3())
+                                                         .frame(20, 20)
+                                                         .background(ColorView(Color::clear())) // a hit area, and the button's own element
+                                                         .contentShape(Shape::rect()))
+                                                  .accessibilityLabel(QStringLiteral("Clear search"));
+        return HStack(VAlign::Center, 8,
+                      {
+                          CalmIcon(SVGIcon::search(), 16, 1.6).foregroundStyle(Calm::text3()),
+                          field.font(Fonts::calmBody()),
+                          clear,
+                      })
+            .padding(Edge::Horizontal, 12)
+            .frame(240, 36)
+            .background(Shape::roundedRect(8).fill(Calm::searchFill()))
+            .onAppear([focused, life] {
+                MainThread::post([focused, life] {
+                    if (!life.expired())
+                        focused.set(true);
                 });
-        });
+            })
+            .onExitCommand([text, close] {
+                text.set(QString());
+                if (close)
+                    close();
+            })
+            .onChange(QVariant(focus.isFocused), [text, close](const QVariant& now) {
+                if (!now.toBool() && text().isEmpty() && close)
+                    close();
+            });
     });
 }
 

@@ -7,6 +7,7 @@
 #include "app/design/hover_face.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
+#include "ui/interact/field_focus.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 #include "ui/view/state_slot.h"
@@ -124,23 +125,21 @@ View CalmFieldInput(const Environment& env, const QString& placeholder, Binding<
 View CalmTextField(const std::optional<QString>& label, const QString& placeholder, Binding<QString> text,
                    std::function<void()> onSubmit)
 {
-    return WithState<bool>(false, [=](Binding<bool> focused) {
-        return EnvironmentReader([=](const Environment& env) {
-            const View content = CalmFieldInput(env, placeholder, text, focused, onSubmit ? onSubmit : [] {});
-            const bool f = focused();
-            const Shape shape = Shape::roundedRect(10);
-            const View field = content.font(Fonts::calmBody())
-                                   .padding(Edge::Horizontal, 14)
-                                   .frame(std::nullopt, 44)
-                                   .background(shape.fill(Calm::field()))
-                                   .overlay(shape.strokeBorder(f ? Calm::mint() : Calm::fieldEdge(), f ? 1.5 : 1))
-                                   .animation(Calm::quick(), QVariant(f));
-            return VStack(HAlign::Leading, 6,
-                          {
-                              label ? Text(*label).font(Fonts::calmCaption()).foregroundStyle(Calm::text3()) : EmptyView(),
-                              field,
-                          });
-        });
+    return WithFieldFocus([=](const FieldFocus& focus, const LayoutContext& ctx) {
+        const View content = CalmFieldInput(ctx.env(), placeholder, text, focus.binding, onSubmit ? onSubmit : [] {});
+        const bool f = focus.isFocused;
+        const Shape shape = Shape::roundedRect(10);
+        const View field = content.font(Fonts::calmBody())
+                               .padding(Edge::Horizontal, 14)
+                               .frame(std::nullopt, 44)
+                               .background(shape.fill(Calm::field()))
+                               .overlay(shape.strokeBorder(f ? Calm::mint() : Calm::fieldEdge(), f ? 1.5 : 1))
+                               .animation(Calm::quick(), QVariant(f));
+        return VStack(HAlign::Leading, 6,
+                      {
+                          label ? Text(*label).font(Fonts::calmCaption()).foregroundStyle(Calm::text3()) : EmptyView(),
+                          field,
+                      });
     });
 }
 
