@@ -26,14 +26,24 @@ constexpr uint noAutoloading = 4;
 struct AccelTrigger {
     QStringView stored;
     int key;
-    quint32 keySym;
     QStringView shown; // Qt has no name for a lone modifier key
 };
-// Qt spells the right Alt plain Alt: kglobalaccel cannot tell it from the left one.
-const std::array<AccelTrigger, 2> accelTriggers{{
-    {u"fn", int(Qt::MetaModifier) | Qt::Key_Super_R, KeySyms::SuperR, u"Right Super"},
-    {u"rightOption", int(Qt::AltModifier) | Qt::Key_Alt, KeySyms::AltR, u"Alt"},
+// As KWin hands the keys to kglobalaccel (measured on KWin 5.27): the right Super comes with
+// its own modifier held, Meta+Super_R, and the left Super does not match it. Either Alt key
+// comes as plain Alt: the right one cannot be bound alone, so it is not bound at all.
+const std::array<AccelTrigger, 1> accelTriggers{{
+    {u"fn", int(Qt::MetaModifier) | Qt::Key_Super_R, u"Right Super"},
 }};
+
+const AccelTrigger* triggerOf(const QString& name)
+{
+    // "fn" is also what an unset trigger means.
+    const QString stored = name.isEmpty() ? QStringLiteral("fn") : name;
+    for (const AccelTrigger& trigger : accelTriggers)
+        if (trigger.stored == stored)
+            return &trigger;
+    return nullptr;
+}
 
 // Only the running service is asked: a copy the bus would start for us hears no Wayland key.
 QDBusMessage accelCall(const QString& method)
@@ -41,14 +51,6 @@ QDBusMessage accelCall(const QString& method)
     QDBusMessage message = QDBusMessage::createMethodCall(KGlobalAccelSource::service, accelPath, accelInterface, method);
     message.setAutoStartService(false);
     return message;
-}
-
-const AccelTrigger& triggerOf(const QString& name)
-{
-    for (const AccelTrigger& trigger : accelTriggers)
-        if (trigger.stored == name)
-            return trigger;
-    return accelTriggers[0];
 }
 
 } // namespace
@@ -59,7 +61,8 @@ const QString KGlobalAccelSource::action = QStringLiteral("dictate");
 
 int KGlobalAccelSource::keyOf(const QString& triggerName)
 {
-    return triggerOf(triggerName).key;
+    const AccelTrigger* trigger = triggerOf(triggerName);
+    return trigger ? trigger->key : 0;
 }
 
 KGlobalAccelSource::KGlobalAccelSource(QDBusConnection bus, std::function<QString()> triggerName)
@@ -110,10 +113,22 @@ void KGlobalAccelSource::stop()
 void KGlobalAccelSource::bind(bool overrideKept)
 {
     const QString name = m_triggerName ? m_triggerName() : QString();
-    const AccelTrigger& trigger = triggerOf(name);
-    m_triggerSym = trigger.keySym;
-    const QList<int> keys{trigger.key};
+    const AccelTrigger* trigger = triggerOf(name);
     const int generation = ++m_bindGeneration;
+    // `tovik --trigger` moves the stored key, bound here or not.
+    m_triggerSym = name == QStringLiteral("rightOption") ? KeySyms::AltR : KeySyms::SuperR;
+    if (!trigger) {
+        // A key bound earlier for another trigger would go on starting dictations: cleared.
+        if (m_bound) {
+            QDBusMessage clear = accelCall(QStringLiteral("setShortcut"));
+            clear << actionId() << QVariant::fromValue(QList<int>()) << (setPresent | noAutoloading);
+            m_bus.send(clear);
+        }
+        refused(QStringLiteral("the desktop's shortcuts cannot tell the right Alt key from the left one; "
+                               "choose the right Super key in Settings"));
+        return;
+    }
+    const QList<int> keys{trigger->key};
 
     // The bus keeps one sender's calls in order: the register and the default go ahead unanswered.
     QDBusMessage doRegister = accelCall(QStringLiteral("doRegister"));

@@ -40,14 +40,15 @@ public:
     QString triggerDescription() const { return m_description; }
     void trigger(TriggerCommand command);
 
-    // Called once when the desktop bound no key (or the call failed), with why.
+    // Called once when no key was bound (the desktop bound none, the call failed, or the
+    // trigger is one kglobalaccel cannot tell apart), with why.
     std::function<void(const QString&)> onRefused;
 
     static const QString service;
     static const QString component;
     static const QString action;
-    // The key combination kglobalaccel is given for a stored trigger name: KWin reports a lone
-    // modifier key with its own modifier already held, so the right Super alone is Meta+Super_R.
+    // The key combination kglobalaccel is given for a stored trigger name ("fn": Meta+Super_R);
+    // 0 for one it cannot bind alone (the right Alt).
     static int keyOf(const QString& triggerName);
 
 public Q_SLOTS: // public: the bus finds no other

@@ -81,7 +81,8 @@ TEST_F(KGlobalAccel, BindsTheKeyAndBringsThePressAndRelease)
 }
 
 // The key the user gave our action in System Settings wins over ours at start; a key chosen
-// later in Tovik replaces it.
+// later in Tovik replaces it. The right Alt, which KWin cannot tell from the left, is not bound:
+// said, and the key bound before it cleared.
 TEST_F(KGlobalAccel, TheUsersKeptKeyWinsUntilAnotherIsChosen)
 {
     accel->setBehaviour({.kept = {metaF9}});
@@ -91,12 +92,22 @@ TEST_F(KGlobalAccel, TheUsersKeptKeyWinsUntilAnotherIsChosen)
     ASSERT_TRUE(waitFor([&] { return source.isBound(); }));
     EXPECT_EQ(source.triggerDescription(), QStringLiteral("Meta+F9"));
 
+    accel->setBehaviour({});
+    source.triggerChanged();
+    ASSERT_TRUE(waitFor([&] { return source.triggerDescription() == QStringLiteral("Right Super"); }));
+    EXPECT_TRUE(source.isBound());
+    EXPECT_EQ(accel->setShortcutCalls().last().keys, QList<int>{metaSuperR});
+    EXPECT_EQ(accel->setShortcutCalls().last().flags, 2u | 4u) << "the kept key is replaced";
+
+    QStringList refusals;
+    source.onRefused = [&](const QString& why) { refusals.append(why); };
     trigger = QStringLiteral("rightOption");
     source.triggerChanged();
-    ASSERT_TRUE(waitFor([&] { return source.triggerDescription() != QStringLiteral("Meta+F9"); }));
-    EXPECT_TRUE(source.isBound());
-    EXPECT_EQ(accel->setShortcutCalls().last().keys, QList<int>{int(Qt::AltModifier) | Qt::Key_Alt});
-    EXPECT_EQ(accel->setShortcutCalls().last().flags, 2u | 4u) << "the kept key is replaced";
+    EXPECT_EQ(refusals, QStringList{QStringLiteral("the desktop's shortcuts cannot tell the right Alt key from the left one; "
+                                                   "choose the right Super key in Settings")});
+    EXPECT_FALSE(source.isBound());
+    ASSERT_TRUE(waitFor([&] { return accel->setShortcutCalls().last().keys.isEmpty(); })) << "the right Super stays bound";
+    EXPECT_EQ(accel->setShortcutCalls().last().flags, 2u | 4u);
 }
 
 // A key another shortcut holds is answered with none: that is said, once, and not taken for a
@@ -105,11 +116,17 @@ TEST_F(KGlobalAccel, ARefusalIsSaidOnceAndTheCommandStillWorks)
 {
     const struct {
         const char* name;
+        QString trigger;
         bool serviceUp;
         QString why;
+        KeyModifier moved;
     } cases[] = {
-        {"the key is another shortcut's", true, QStringLiteral("the desktop bound no key; another shortcut may hold it")},
-        {"no kglobalaccel on the bus", false, {}},
+        {"the key is another shortcut's", QStringLiteral("fn"), true,
+         QStringLiteral("the desktop bound no key; another shortcut may hold it"), KeyModifier::RightSuper},
+        {"the right Alt, not told from the left", QStringLiteral("rightOption"), true,
+         QStringLiteral("the desktop's shortcuts cannot tell the right Alt key from the left one; choose the right Super key in Settings"),
+         KeyModifier::RightAlt},
+        {"no kglobalaccel on the bus", QStringLiteral("fn"), false, {}, KeyModifier::RightSuper},
     };
     for (const auto& c : cases) {
         if (c.serviceUp)
@@ -118,7 +135,7 @@ TEST_F(KGlobalAccel, ARefusalIsSaidOnceAndTheCommandStillWorks)
             accel.reset();
         QStringList refusals;
         QList<KeyEvent> events;
-        KGlobalAccelSource source(newRun(bus), [] { return QStringLiteral("fn"); });
+        KGlobalAccelSource source(newRun(bus), [&] { return c.trigger; });
         source.onRefused = [&](const QString& why) { refusals.append(why); };
         source.setOnEvent([&](const KeyEvent& event) { events.append(event); });
         ASSERT_TRUE(source.start()) << c.name;
@@ -134,7 +151,7 @@ TEST_F(KGlobalAccel, ARefusalIsSaidOnceAndTheCommandStillWorks)
         source.trigger(TriggerCommand::toggle);
         source.trigger(TriggerCommand::toggle);
         ASSERT_EQ(events.size(), 2) << c.name;
-        EXPECT_TRUE(events[0].modifiers.testFlag(KeyModifier::RightSuper)) << c.name;
+        EXPECT_TRUE(events[0].modifiers.testFlag(c.moved)) << c.name;
     }
 }
 
