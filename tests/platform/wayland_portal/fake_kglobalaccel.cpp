@@ -57,7 +57,8 @@ public:
                     given.append(behaviour.heldByOthers.contains(key) ? 0 : key);
             m_bus.send(message.createReply(QVariant::fromValue(given)));
         } else if (member == QStringLiteral("getComponent")) {
-            m_bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(QStringLiteral("/component/") + args.value(0).toString()))));
+            const QString path = QStringLiteral("/component/") + args.value(0).toString();
+            m_bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(path))));
         } else if (member == QStringLiteral("setInactive")) {
             inactive.append(actionId.join(u'/'));
             m_bus.send(message.createReply());
