@@ -227,7 +227,8 @@ void KGlobalAccelSource::triggerChanged()
 void KGlobalAccelSource::shortcutSignal(const QDBusMessage& message)
 {
     const QList<QVariant> args = message.arguments();
-    if (args.size() < 2 || args[0].toString() != component || args[1].toString() != action)
+    // Unbound (the right Alt chosen since), a key the desktop still holds for us is not ours.
+    if (!m_bound || args.size() < 2 || args[0].toString() != component || args[1].toString() != action)
         return;
     triggerMoved(message.member() == pressedSignal);
 }
