@@ -2,10 +2,12 @@
 // the keyboard and no layer shell is offered, and on KDE Plasma (headless kwin_wayland, by
 // run_kde_desktop.sh), whose panels are layer surfaces: an editor of the test's own holds the
 // focus, and nothing of Tovik's takes it, not at its start (the start notice) nor during a
-// dictation toggled as a desktop shortcut would (`tovik --trigger toggle`).
+// dictation toggled as a desktop shortcut would (`tovik --trigger toggle`). On KDE the right
+// Super key is bound through kglobalaccel, and a dictation held on it lands in the editor.
 
 #include "core/settings/tovik_settings.h"
 #include "fake_status_watcher.h"
+#include "kwin_fake_input.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -18,7 +20,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
@@ -69,6 +73,23 @@ QString tapShift()
     return {};
 }
 
+int logCount(const QString& needle)
+{
+    return int(tovikLog().count(needle));
+}
+
+const QString librivox = QStringLiteral("/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-");
+
+// Clips of a reading, each with words of it the on-device engine recognises.
+const struct {
+    const char* id;
+    QStringList words;
+} heldClips[] = {
+    {"0870", {QStringLiteral("leisure"), QStringLiteral("consider"), QStringLiteral("power")}},
+    {"0890", {QStringLiteral("rather"), QStringLiteral("selfish"), QStringLiteral("cold")}},
+    {"0920", {QStringLiteral("married"), QStringLiteral("woman"), QStringLiteral("respectable")}},
+};
+
 void trigger(const QString& command)
 {
     QProcess::execute(qEnvironmentVariable("TOVIK_EXECUTABLE"), {QStringLiteral("--trigger"), command});
@@ -114,10 +135,11 @@ TEST(FocusKept, NothingOfTovikTakesTheEditorsFocus)
         EXPECT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("Notice: ")); }, 10));
     } else {
         EXPECT_TRUE(tovikLog().contains(QStringLiteral("Wayland: panels on layer-shell surfaces")));
-        // KDE's portal grants the shortcut without binding it where it cannot tell the program's
-        // id: said, not taken for a binding (its notice is a card on a layer surface).
-        EXPECT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("GlobalShortcuts portal refused: the desktop bound no shortcut")); }, 10));
-        EXPECT_FALSE(tovikLog().contains(QStringLiteral("the trigger is bound")));
+        // KDE's portal binds nothing for a program it cannot name: kglobalaccel, which KWin
+        // hosts, binds the key for anyone, and its answer names the key it bound.
+        EXPECT_TRUE(tovikLog().contains(QStringLiteral("Wayland: keys via kglobalaccel")));
+        EXPECT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("kglobalaccel: the trigger is bound (Right Super)")); }, 10));
+        EXPECT_FALSE(tovikLog().contains(QStringLiteral("refused")));
     }
     waitFor([] { return false; }, 1.5);
     EXPECT_EQ(focusChanges, QStringList()) << "at Tovik's start";
@@ -132,6 +154,47 @@ TEST(FocusKept, NothingOfTovikTakesTheEditorsFocus)
     EXPECT_EQ(focusChanges, QStringList()) << "after the dictation";
     EXPECT_EQ(QGuiApplication::focusWindow(), editor.windowHandle());
 
+    if (!onGnome()) {
+        // The right Super held through KWin as a user's keyboard sends it, speech played into
+        // the microphone meanwhile, released: each dictation starts at the press, ends at the
+        // release and lands in the editor.
+        KWinFakeInput keys;
+        ASSERT_EQ(keys.error(), QString());
+        int landed = 0;
+        for (const auto& clip : heldClips) {
+            editor.clear();
+            const int starts = logCount(QStringLiteral("Trigger → [startListening]"));
+            const int finishes = logCount(QStringLiteral("Trigger → [finish]"));
+            // The last paste's chord is let go a few milliseconds after its text shows: a key
+            // pressed under its Control would be Control+Meta+Super_R, another shortcut.
+            EXPECT_TRUE(waitFor([] { return QGuiApplication::queryKeyboardModifiers() == Qt::NoModifier; }, 5))
+                << clip.id << ": a modifier stays held";
+            keys.key(KEY_RIGHTMETA, true);
+            EXPECT_TRUE(waitFor([&] { return logCount(QStringLiteral("Trigger → [startListening]")) > starts; }, 5))
+                << clip.id << ": the held key started no dictation";
+            QProcess player;
+            player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=200"),
+                                                    librivox + QLatin1String(clip.id) + QStringLiteral(".wav")});
+            player.waitForFinished(30000);
+            waitFor([] { return false; }, 0.5);
+            // Held all along: a dictation that ended before the release was no hold.
+            EXPECT_EQ(logCount(QStringLiteral("Trigger → [finish]")), finishes) << clip.id << ": ended before the release";
+            keys.key(KEY_RIGHTMETA, false);
+            EXPECT_TRUE(waitFor([&] { return logCount(QStringLiteral("Trigger → [finish]")) > finishes; }, 5))
+                << clip.id << ": the release did not end the dictation";
+            const bool heard = waitFor(
+                [&] {
+                    const QString text = editor.text().toLower();
+                    return std::any_of(clip.words.begin(), clip.words.end(), [&](const QString& w) { return text.contains(w); });
+                },
+                30);
+            EXPECT_TRUE(heard) << clip.id << ": the editor holds \"" << editor.text().toStdString() << '"';
+            landed += heard ? 1 : 0;
+            EXPECT_EQ(focusChanges, QStringList()) << clip.id << ": during the held dictation";
+        }
+        std::printf("[figures] KDE: held dictations landed in the editor: %d of %d\n", landed, int(std::size(heldClips)));
+    }
+
     tovik.terminate();
     tovik.waitForFinished(10000);
 }
@@ -142,6 +205,8 @@ TEST(FocusKept, NothingOfTovikTakesTheEditorsFocus)
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // The editor is found through accessibility, as a user's would be with a screen reader on.
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

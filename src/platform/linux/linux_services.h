@@ -19,6 +19,7 @@ namespace tovik::platform {
 
 class DesktopNotifications;
 class GlobalShortcutsSource;
+class KGlobalAccelSource;
 class WaylandConnection;
 class PanelSurfaces;
 class WaylandKeySource;
@@ -74,6 +75,7 @@ struct LinuxServices {
 private:
     WaylandKeySource* m_waylandKeys = nullptr; // the same object as keys, on Wayland
     GlobalShortcutsSource* m_portalKeys = nullptr; // the same object as keys, through the portal
+    KGlobalAccelSource* m_kdeKeys = nullptr; // the same object as keys, through KDE's kglobalaccel
     std::shared_ptr<PortalRefusals> m_portalRefusals;
     static LinuxServices createWayland(std::shared_ptr<WaylandConnection> connection, const BackendChoice& choice);
 };

@@ -17,7 +17,10 @@ BackendChoice chooseBackends(const SessionFacts& facts)
     choice.wayland = true;
     choice.desktop = facts.desktop;
     // sway's own bindings hear the key in half a millisecond and can take Escape for a dictation alone.
+    // KDE's portal binds through kglobalaccel, and only for a program it can name (a sandbox's or
+    // a systemd scope's application id): kglobalaccel itself binds for anyone.
     choice.keys = facts.swaySocket              ? BackendNames::swayIpc
+                  : facts.kdeGlobalAccel        ? BackendNames::kdeGlobalAccel
                   : facts.globalShortcutsPortal ? BackendNames::globalShortcuts
                   : facts.keyDevices            ? BackendNames::keyDevices
                                                 : BackendNames::triggerCommand;

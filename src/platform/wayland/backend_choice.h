@@ -15,6 +15,7 @@ struct SessionFacts {
     int wlrDataControlVersion = 0; // 2 carries the primary selection
     bool extDataControl = false;   // ext_data_control_manager_v1 (with the primary selection)
     bool globalShortcutsPortal = false; // the portal's GlobalShortcuts interface answers
+    bool kdeGlobalAccel = false; // KDE's kglobalaccel runs on the session bus of a KDE desktop
     bool remoteDesktopKeyboard = false; // the portal's RemoteDesktop offers a keyboard
     bool keyDevices = false; // the user opted in to reading key devices, and some can be read
     bool layerShell = false;      // zwlr_layer_shell_v1, with what a panel surface needs
@@ -26,7 +27,7 @@ struct SessionFacts {
 // The services a session gets, by name (the names are what the log and Settings show).
 struct BackendChoice {
     bool wayland = false; // false: the X11 services
-    QString keys;         // "sway IPC", "GlobalShortcuts portal", "key devices", "tovik --trigger"
+    QString keys;         // "sway IPC", "kglobalaccel", "GlobalShortcuts portal", "key devices", "tovik --trigger"
     QString text;         // "virtual keyboard", "RemoteDesktop portal", each "... typing", "none"
     QString clipboard;    // "ext data control", "wlr data control", "none"
     bool primary = false; // the primary selection can be set too
@@ -45,6 +46,7 @@ inline const QString virtualKeyboard = QStringLiteral("virtual keyboard");
 // Typed key by key where no clipboard can be set for a paste.
 inline const QString typing = QStringLiteral("virtual keyboard typing");
 inline const QString globalShortcuts = QStringLiteral("GlobalShortcuts portal");
+inline const QString kdeGlobalAccel = QStringLiteral("kglobalaccel");
 inline const QString keyDevices = QStringLiteral("key devices");
 inline const QString remoteDesktop = QStringLiteral("RemoteDesktop portal");
 inline const QString remoteDesktopTyping = QStringLiteral("RemoteDesktop portal typing");

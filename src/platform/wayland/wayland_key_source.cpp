@@ -6,9 +6,13 @@
 #include "platform/wayland/sway_binding_record.h"
 
 #include <QFile>
-#include <QSocketNotifier>
+#include <QMetaObject>
 
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace tovik::platform {
 
@@ -196,8 +200,7 @@ bool WaylandKeySource::start()
         const bool subscribed = m_events && m_events->request(SwayIpc::subscribe, QByteArrayLiteral("[\"binding\"]")).has_value();
         if (subscribed && key && bind(bindCommands(*key))) {
             m_boundKey = *key;
-            m_notifier = std::make_unique<QSocketNotifier>(m_events->fd(), QSocketNotifier::Read);
-            connect(m_notifier.get(), &QSocketNotifier::activated, this, &WaylandKeySource::readEvents);
+            startReader();
         } else {
             Log::error(QStringLiteral("sway IPC unavailable: the trigger comes only from `tovik --trigger`"));
             m_sway.reset();
@@ -213,7 +216,7 @@ void WaylandKeySource::stop()
     setEscapeGrabbed(false);
     unbind(QStringList(m_live));
     m_boundKey.clear();
-    m_notifier.reset();
+    stopReader();
     m_sway.reset();
     m_events.reset();
     m_running = false;
@@ -242,50 +245,111 @@ void WaylandKeySource::triggerChanged()
     start();
 }
 
-void WaylandKeySource::readPending()
+void WaylandKeySource::startReader()
 {
-    if (m_events)
-        readEvents();
+    if (::pipe2(m_wake, O_CLOEXEC) != 0) {
+        m_wake[0] = m_wake[1] = -1;
+        Log::error(QStringLiteral("sway IPC: no pipe to end the event reader with; events are read when the main thread looks"));
+        return;
+    }
+    m_reader = std::thread([this, fd = m_events->fd(), wake = m_wake[0]] {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
+        for (;;) {
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            if (fds[1].revents != 0)
+                return;
+            bool broken = false;
+            // m_events is this thread's alone until it is joined.
+            const QList<SwayIpc::Message> messages = m_events->readAvailable(broken);
+            const double now = Clock::current().uptime();
+            QList<Arrival> arrivals;
+            for (const SwayIpc::Message& message : messages)
+                if (message.type == SwayIpc::bindingEvent)
+                    if (const auto word = SwayIpc::nopWordOfBinding(message.payload))
+                        arrivals.append({*word, now});
+            if (broken)
+                arrivals.append({std::nullopt, now});
+            if (!arrivals.isEmpty()) {
+                {
+                    const std::lock_guard lock(m_arrivedLock);
+                    m_arrived.append(arrivals);
+                }
+                QMetaObject::invokeMethod(this, &WaylandKeySource::readArrived, Qt::QueuedConnection);
+            }
+            if (broken)
+                return;
+        }
+    });
 }
 
-void WaylandKeySource::readEvents()
+void WaylandKeySource::stopReader()
 {
-    if (!m_events)
-        return;
-    bool broken = false;
-    const QList<SwayIpc::Message> messages = m_events->readAvailable(broken);
-    for (const SwayIpc::Message& message : messages)
-        if (message.type == SwayIpc::bindingEvent)
-            if (const auto word = SwayIpc::nopWordOfBinding(message.payload))
-                handleWord(*word);
-    if (broken) {
-        Log::error(QStringLiteral("sway IPC closed: the compositor is gone"));
-        m_notifier.reset();
-        m_events.reset();
-        m_sway.reset();
-        m_boundKey.clear();
-        m_live.clear();
-        writeRecord();
-        m_escapeBound = false;
-        if (onCompositorGone)
-            onCompositorGone();
+    if (m_reader.joinable()) {
+        const char end = 1;
+        while (::write(m_wake[1], &end, 1) < 0 && errno == EINTR) {
+        }
+        m_reader.join();
+    }
+    for (int& fd : m_wake)
+        if (fd >= 0)
+            ::close(std::exchange(fd, -1));
+    const std::lock_guard lock(m_arrivedLock);
+    m_arrived.clear();
+}
+
+void WaylandKeySource::readPending()
+{
+    readArrived();
+}
+
+void WaylandKeySource::readArrived()
+{
+    QList<Arrival> arrived;
+    {
+        const std::lock_guard lock(m_arrivedLock);
+        arrived.swap(m_arrived);
+    }
+    for (const Arrival& arrival : arrived) {
+        if (!arrival.word) {
+            compositorGone();
+            return;
+        }
+        handleWord(*arrival.word, arrival.time);
     }
 }
 
-void WaylandKeySource::handleWord(const QString& word)
+void WaylandKeySource::compositorGone()
+{
+    Log::error(QStringLiteral("sway IPC closed: the compositor is gone"));
+    stopReader();
+    m_events.reset();
+    m_sway.reset();
+    m_boundKey.clear();
+    m_live.clear();
+    writeRecord();
+    m_escapeBound = false;
+    if (onCompositorGone)
+        onCompositorGone();
+}
+
+void WaylandKeySource::handleWord(const QString& word, double time)
 {
     if (word == downWord) {
         // sway fires a press only once per press: a press while we think the key is down means
         // its release was never reported (see tovik-tap), and this press is the user's way out.
         if (m_down && m_releaseLost) {
-            triggerMoved(false);
+            triggerMoved(false, time);
             return;
         }
         if (m_down)
-            triggerMoved(false);
-        triggerMoved(true);
+            triggerMoved(false, time);
+        triggerMoved(true, time);
     } else if (word == upWord) {
-        triggerMoved(false);
+        triggerMoved(false, time);
     } else if (word == tapWord) {
         // sway fires a release binding only when its key was the last one pressed: after this
         // tap the trigger's release will never come, so the next press ends the hold.
@@ -299,21 +363,21 @@ void WaylandKeySource::handleWord(const QString& word)
         KeyEvent event;
         event.kind = KeyEventKind::KeyDown;
         event.keySym = KeySyms::Escape;
-        event.time = Clock::current().uptime();
+        event.time = time;
         m_onEvent(event);
         // Escape pressed during the hold took the trigger's release with it: the hold is over.
         if (m_down)
-            triggerMoved(false);
+            triggerMoved(false, time);
     }
 }
 
 void WaylandKeySource::trigger(TriggerCommand command)
 {
     if (m_running)
-        triggerMoved(downAfter(command, m_down));
+        triggerMoved(downAfter(command, m_down), Clock::current().uptime());
 }
 
-void WaylandKeySource::triggerMoved(bool down)
+void WaylandKeySource::triggerMoved(bool down, double time)
 {
     if (down == m_down || m_triggerSym == 0)
         return;
@@ -321,7 +385,9 @@ void WaylandKeySource::triggerMoved(bool down)
     m_releaseLost = false;
     if (!m_onEvent)
         return;
-    m_onEvent(triggerEvent(m_triggerSym, down));
+    KeyEvent event = triggerEvent(m_triggerSym, down);
+    event.time = time;
+    m_onEvent(event);
     // Taps are watched only while the key is held, so the keys are the user's otherwise. After
     // the event: the first sample waits on nothing.
     if (!m_boundKey.isEmpty()) {

@@ -8,9 +8,9 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
-
-class QSocketNotifier;
+#include <thread>
 
 namespace tovik::platform {
 
@@ -22,6 +22,8 @@ namespace tovik::platform {
 // Without sway the source only listens: Escape cannot be seen. sway reports a release only
 // when its key was the last one pressed, so a key tapped during the hold costs the release;
 // the source watches for such taps and takes the next press as the end of the hold.
+// sway's events carry no time: a thread of the source's own reads them and stamps each as it
+// arrives, so a main thread held at a key (reading the focus) does not stretch a tap into a hold.
 class WaylandKeySource final : public QObject, public GlobalKeySource {
     Q_OBJECT
 public:
@@ -61,9 +63,17 @@ public:
     std::function<void()> onReleaseLost;
 
 private:
-    void readEvents();
-    void handleWord(const QString& word);
-    void triggerMoved(bool down);
+    // A binding's word as the reader thread took it off the socket; none when the socket broke.
+    struct Arrival {
+        std::optional<QString> word;
+        double time = 0;
+    };
+    void startReader();
+    void stopReader();
+    void readArrived();
+    void compositorGone();
+    void handleWord(const QString& word, double time);
+    void triggerMoved(bool down, double time);
     bool runSway(const QStringList& commands);
     bool bind(const QStringList& binds);
     void unbind(const QStringList& binds);
@@ -75,7 +85,10 @@ private:
     std::function<void(const KeyEvent&)> m_onEvent;
     std::optional<SwayIpc::Connection> m_sway;   // commands
     std::optional<SwayIpc::Connection> m_events; // the binding subscription
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::thread m_reader;
+    int m_wake[2] = {-1, -1}; // written to end the reader
+    std::mutex m_arrivedLock;
+    QList<Arrival> m_arrived; // under m_arrivedLock
     QString m_boundKey;
     QStringList m_live; // our bindings in sway now
     bool m_releaseLost = false;

@@ -9,6 +9,7 @@
 #include "platform/wayland/data_control_clipboard.h"
 #include "platform/wayland/evdev_key_source.h"
 #include "platform/wayland/global_shortcuts_source.h"
+#include "platform/wayland/kglobalaccel_source.h"
 #include "platform/wayland/local_clipboard.h"
 #include "platform/wayland/portal_backends.h"
 #include "platform/wayland/portal_request.h"
@@ -27,6 +28,7 @@
 #include "platform/wayland/xkb_keymap.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QGuiApplication>
 
 namespace tovik::platform {
@@ -45,6 +47,20 @@ std::optional<QString> swaySocket()
 {
     const QString path = qEnvironmentVariable("SWAYSOCK");
     return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
+// kglobalaccel hears keys only where KWin hosts it: a copy started elsewhere (its bus service
+// can start it on any desktop) grabs X keys alone, so only one already running on KDE counts.
+bool kdeGlobalAccelOffered(const QDBusConnection& bus, const QString& desktop)
+{
+    const bool kde = desktop.split(u':').contains(QStringLiteral("KDE"), Qt::CaseInsensitive);
+    const bool running = bus.interface() && bus.interface()->isServiceRegistered(KGlobalAccelSource::service).value();
+    if (running && !kde)
+        Log::info(QStringLiteral("Wayland: kglobalaccel runs, but on %1, not KDE: not used")
+                      .arg(desktop.isEmpty() ? QStringLiteral("an unnamed desktop") : desktop));
+    else if (kde && !running)
+        Log::info(QStringLiteral("Wayland: KDE's kglobalaccel is not on the session bus: the shortcut portal is asked instead"));
+    return running && kde;
 }
 
 } // namespace
@@ -79,6 +95,7 @@ SessionFacts readFacts(const WaylandConnection* connection)
             return answers && served;
         };
         if (bus.isConnected() && !facts.swaySocket) {
+            facts.kdeGlobalAccel = kdeGlobalAccelOffered(bus, facts.desktop);
             facts.globalShortcutsPortal = ours(Portal::globalShortcuts, Portal::interfaceVersion(bus, Portal::globalShortcuts) > 0);
             if (!facts.globalShortcutsPortal && facts.desktop.split(u':').contains(QStringLiteral("GNOME"), Qt::CaseInsensitive))
                 Log::info(QStringLiteral("Wayland: GNOME's portal has no GlobalShortcuts before GNOME 48: the key comes from a "
@@ -118,7 +135,12 @@ LinuxServices LinuxServices::createWayland(std::shared_ptr<WaylandConnection> co
     const auto sway = swaySocket();
     services.m_portalRefusals = std::make_shared<PortalRefusals>();
     const auto triggerName = [] { return rawValue(TovikSettings::triggerKey()); };
-    if (choice.keys == BackendNames::globalShortcuts) {
+    if (choice.keys == BackendNames::kdeGlobalAccel) {
+        auto keys = std::make_unique<KGlobalAccelSource>(QDBusConnection::sessionBus(), triggerName);
+        keys->onRefused = [refusals = services.m_portalRefusals](const QString& why) { (*refusals)(QStringLiteral("shortcut"), why); };
+        services.m_kdeKeys = keys.get();
+        services.keys = std::move(keys);
+    } else if (choice.keys == BackendNames::globalShortcuts) {
         auto keys = std::make_unique<GlobalShortcutsSource>(QDBusConnection::sessionBus(), triggerName);
         keys->onRefused = [refusals = services.m_portalRefusals](const QString& why) { (*refusals)(QStringLiteral("shortcut"), why); };
         services.m_portalKeys = keys.get();
@@ -224,6 +246,8 @@ void LinuxServices::trigger(TriggerCommand command)
         m_waylandKeys->trigger(command);
     if (m_portalKeys)
         m_portalKeys->trigger(command);
+    if (m_kdeKeys)
+        m_kdeKeys->trigger(command);
 }
 
 bool LinuxServices::configureShortcut()

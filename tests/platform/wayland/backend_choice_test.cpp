@@ -40,6 +40,10 @@ TEST(BackendChoice, SessionFactsPickTheBackends)
     optedInWithPortal.keyDevices = true;
     SessionFacts swayWithPortal = sway;
     swayWithPortal.globalShortcutsPortal = true;
+    SessionFacts kdeAccel = kde;
+    kdeAccel.kdeGlobalAccel = true;
+    SessionFacts swayWithAccel = sway;
+    swayWithAccel.kdeGlobalAccel = true;
     SessionFacts swayWithoutLayerShell = sway;
     swayWithoutLayerShell.layerShell = false;
 
@@ -71,6 +75,10 @@ TEST(BackendChoice, SessionFactsPickTheBackends)
          BackendNames::virtualKeyboard, BackendNames::wlrDataControl, true},
         {"the portal before key devices", optedInWithPortal, true, BackendNames::globalShortcuts, BackendNames::remoteDesktop,
          BackendNames::extDataControl, true},
+        {"KDE with kglobalaccel: it before the portal, which binds nothing for a program it cannot name", kdeAccel, true,
+         BackendNames::kdeGlobalAccel, BackendNames::remoteDesktop, BackendNames::extDataControl, true},
+        {"sway's own bindings before kglobalaccel", swayWithAccel, true, BackendNames::swayIpc, BackendNames::virtualKeyboard,
+         BackendNames::wlrDataControl, true},
         {"sway's own bindings before a portal", swayWithPortal, true, BackendNames::swayIpc, BackendNames::virtualKeyboard,
          BackendNames::wlrDataControl, true},
     };

@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace tovik::platform {
 namespace {
@@ -309,6 +310,32 @@ TEST_F(SwayServices, BindingsBringTheTriggerAndEscapeBack)
     ASSERT_TRUE(services->poster->post({0, {}, KeySyms::AltR}));
     pause(200);
     EXPECT_TRUE(events.isEmpty());
+}
+
+// sway's events carry no time: each is stamped as it arrives, not when the main thread gets
+// to it. Held at the first press (as by a slow read of the focus), a quick double tap still
+// reads as two taps, and hands-free can start.
+TEST_F(SwayServices, ADoubleTapKeepsItsTimesWhileTheMainThreadIsHeld)
+{
+    WaylandKeySource source(sway->swaySocket(), [] { return QStringLiteral("fn"); });
+    QList<KeyEvent> events;
+    source.setOnEvent([&](const KeyEvent& event) {
+        events.append(event);
+        if (events.size() == 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    });
+    ASSERT_TRUE(source.start());
+    ASSERT_TRUE(services->poster->post({0, {}, KeySyms::SuperR}));
+    ASSERT_TRUE(services->poster->post({0, {}, KeySyms::SuperR}));
+    waitFor([&] { return events.size() >= 4; }, 3000);
+    ASSERT_EQ(events.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(events[i].modifiers.testFlag(KeyModifier::RightSuper), i % 2 == 0) << i;
+    EXPECT_LT(events[1].time - events[0].time, 0.1) << "the first tap was read as a hold";
+    EXPECT_LT(events[3].time - events[0].time, 0.2);
+    // Reading them later changes nothing: readPending delivers what arrived, with its time.
+    source.readPending();
+    EXPECT_EQ(events.size(), 4);
 }
 
 // sway 1.7 offers KDE's idle protocol: the idle time grows while no input comes and drops
