@@ -31,6 +31,9 @@ QString triggerHelp(const platform::BackendChoice& choice, const QString& swayKe
     if (choice.keys == platform::BackendNames::globalShortcuts)
         return QStringLiteral("Your desktop holds the dictation shortcut for Tovik (offered as %1). Change the key with "
                               "Change Key, or in your desktop's shortcut settings.").arg(swayKey);
+    if (choice.keys == platform::BackendNames::kdeGlobalAccel)
+        return QStringLiteral("KDE holds the dictation shortcut for Tovik (%1). Change it in System Settings, "
+                              "Shortcuts, Tovik.").arg(swayKey);
     if (choice.keys == platform::BackendNames::keyDevices)
         return QStringLiteral("Tovik reads %1 from your keyboard's devices, as you asked in Settings. The key still "
                               "reaches the app in front, and Esc can't be kept from it.").arg(swayKey);

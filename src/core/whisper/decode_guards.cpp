@@ -70,14 +70,26 @@ std::size_t repeatAtEnd(std::span<const int> tokens)
     return 0;
 }
 
-bool saidAgainAfterItsEnd(std::span<const int> tokens, const std::function<bool(int)>& endsSentence)
-{
-    return !tokens.empty() && endsSentence(tokens.back()) && repeatAtEnd(tokens) > 0;
-}
+namespace {
 
-bool dropRepeatAtEnd(std::vector<int>& tokens, bool hitCap)
+// The copies at the end, when they are words said again.
+std::size_t wordsAgainAtEnd(std::span<const int> tokens, const std::function<bool(int)>& isWord)
 {
     const std::size_t again = repeatAtEnd(tokens);
+    return std::any_of(tokens.end() - std::ptrdiff_t(again), tokens.end(), isWord) ? again : 0;
+}
+
+} // namespace
+
+bool saidAgainAfterItsEnd(std::span<const int> tokens, const std::function<bool(int)>& endsSentence,
+                          const std::function<bool(int)>& isWord)
+{
+    return !tokens.empty() && endsSentence(tokens.back()) && wordsAgainAtEnd(tokens, isWord) > 0;
+}
+
+bool dropRepeatAtEnd(std::vector<int>& tokens, bool hitCap, const std::function<bool(int)>& isWord)
+{
+    const std::size_t again = wordsAgainAtEnd(tokens, isWord);
     if (again == 0)
         return hitCap;
     tokens.resize(tokens.size() - again);

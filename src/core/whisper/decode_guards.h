@@ -29,14 +29,17 @@ double compressionRatio(const QByteArray& utf8);
 std::size_t repeatAtEnd(std::span<const int> tokens);
 
 // Whether the decode has just said its sentence again: the last token ends a sentence and
-// the tokens end in a copy of the stretch before them. Such a decode on a cut window is
-// stopped there; a run said twice inside a sentence ("one, two, three, one, two, three,
-// four") is not, as more may follow it.
-bool saidAgainAfterItsEnd(std::span<const int> tokens, const std::function<bool(int)>& endsSentence);
+// the tokens end in a copy of the stretch before them that holds a word (`isWord`). Such a
+// decode on a cut window is stopped there; a run said twice inside a sentence ("one, two,
+// three, one, two, three, four") is not, as more may follow it, nor a run of punctuation
+// (". . . ."), which is the decoder lost, not a sentence said again.
+bool saidAgainAfterItsEnd(std::span<const int> tokens, const std::function<bool(int)>& endsSentence,
+                          const std::function<bool(int)>& isWord);
 
-// Drops the copies repeatAtEnd() finds from `tokens`; returns whether the decode still counts
-// as one that ran to its cap (`hitCap`): one that only looped so did not lose its way.
-bool dropRepeatAtEnd(std::vector<int>& tokens, bool hitCap);
+// Drops the copies repeatAtEnd() finds from `tokens` when they hold a word; returns whether
+// the decode still counts as one that ran to its cap (`hitCap`): one that only said its
+// sentence again did not lose its way, one that ran on in punctuation did.
+bool dropRepeatAtEnd(std::vector<int>& tokens, bool hitCap, const std::function<bool(int)>& isWord);
 
 // Whether a run of six tokens or more comes twice in a row.
 bool repeatsItself(std::span<const int> tokens);

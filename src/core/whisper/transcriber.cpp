@@ -122,6 +122,13 @@ std::vector<int> promptFor(const LoadedModel& model, const DecodeOptions& option
     return prompt;
 }
 
+// Whether the token holds a word (a letter or a digit), not only punctuation.
+bool holdsWord(const Tokenizer& tokenizer, int token)
+{
+    const QString text = tokenizer.decode(std::span<const int>(&token, 1));
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
 // Whether the token ends a sentence (its text ends in a full stop, a question or an
 // exclamation mark).
 bool endsSentence(const Tokenizer& tokenizer, int token)
@@ -150,10 +157,11 @@ Pass decodeOnce(const LoadedModel& model, std::span<const float> samples, const 
     const auto decodeStarted = std::chrono::steady_clock::now();
     DecoderSession session(model.weights(), model.config(), encoded, frames);
     const int cap = tokenCap(samples.size(), int(prompt.size()), model.context(), capByLength);
+    const std::function<bool(int)> isWord = [&](int token) { return holdsWord(model.tokenizer(), token); };
     // A cut window's decode that has just said its sentence again is done: the copy is
     // dropped below, and each token more costs a step.
     const auto againAfterItsEnd = [&](std::span<const int> tokens) {
-        return saidAgainAfterItsEnd(tokens, [&](int token) { return endsSentence(model.tokenizer(), token); });
+        return saidAgainAfterItsEnd(tokens, [&](int token) { return endsSentence(model.tokenizer(), token); }, isWord);
     };
     GreedyDecode decode = decodeGreedy(session, model.rules(), prompt, startIndex, cap,
                                        capByLength ? std::function<bool(std::span<const int>)>(againAfterItsEnd) : nullptr);
@@ -161,7 +169,7 @@ Pass decodeOnce(const LoadedModel& model, std::span<const float> samples, const 
 
     // On a cut window the decoder may begin its last sentence again, once or until the cap:
     // the copies are dropped, and a decode that only looped so is no longer one that ran away.
-    pass.hitCap = capByLength ? dropRepeatAtEnd(decode.tokens, decode.hitCap) : decode.hitCap;
+    pass.hitCap = capByLength ? dropRepeatAtEnd(decode.tokens, decode.hitCap, isWord) : decode.hitCap;
     pass.result.text = model.tokenizer().decode(decode.tokens).trimmed();
     pass.result.compressionRatio = compressionRatio(pass.result.text.toUtf8());
     pass.result.noSpeechProbability = decode.noSpeechProbability;

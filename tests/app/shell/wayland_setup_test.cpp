@@ -34,6 +34,10 @@ TEST(WaylandSetup, BindingLinesPerDesktop)
     const QString sway = WaylandSetup::triggerHelp(
         choice(BackendNames::swayIpc, BackendNames::virtualKeyboard, BackendNames::wlrDataControl, QStringLiteral("sway")), QStringLiteral("Super_R"));
     EXPECT_TRUE(sway.contains(QStringLiteral("bindsym --release Super_R exec tovik --trigger up"))) << sway.toStdString();
+    // KDE's own shortcut service holds the key: the help says where to change it, not that no app sees keys.
+    const QString kde = WaylandSetup::triggerHelp(
+        choice(BackendNames::kdeGlobalAccel, BackendNames::remoteDesktop, BackendNames::none, QStringLiteral("KDE")), QStringLiteral("Right Super"));
+    EXPECT_TRUE(kde.contains(QStringLiteral("System Settings, Shortcuts, Tovik"))) << kde.toStdString();
 }
 
 TEST(WaylandSetup, StartNoticeNamesWhatIsMissing)

@@ -46,34 +46,45 @@ TEST(DecodeGuards, ASentenceBegunAgainAfterItsEndIsARepeat)
 TEST(DecodeGuards, ADecodeStopsOnceItSaysItsSentenceAgain)
 {
     constexpr int fullStop = 13;
-    const auto endsSentence = [](int token) { return token == fullStop; };
+    constexpr int spacedStop = 764; // " ."
+    const auto endsSentence = [](int token) { return token == fullStop || token == spacedStop; };
+    const auto isWord = [](int token) { return token != fullStop && token != spacedStop && token != 11; };
     const std::vector<int> sentence = {679, 373, 407, 281, 2801, 12, 6381, 29813, 1862, 582, fullStop};
     std::vector<int> twice = sentence;
     twice.insert(twice.end(), sentence.begin(), sentence.end());
-    EXPECT_TRUE(saidAgainAfterItsEnd(twice, endsSentence));
-    EXPECT_FALSE(saidAgainAfterItsEnd(std::vector<int>(twice.begin(), twice.end() - 1), endsSentence))
+    EXPECT_TRUE(saidAgainAfterItsEnd(twice, endsSentence, isWord));
+    EXPECT_FALSE(saidAgainAfterItsEnd(std::vector<int>(twice.begin(), twice.end() - 1), endsSentence, isWord))
         << "not yet at its end";
-    EXPECT_FALSE(saidAgainAfterItsEnd(sentence, endsSentence));
+    EXPECT_FALSE(saidAgainAfterItsEnd(sentence, endsSentence, isWord));
     const std::vector<int> counting = {530, 11, 734, 11, 1115, 11, 530, 11, 734, 11, 1115, 11};
-    EXPECT_FALSE(saidAgainAfterItsEnd(counting, endsSentence)) << "a run said twice inside a sentence goes on";
-    EXPECT_FALSE(saidAgainAfterItsEnd({}, endsSentence));
+    EXPECT_FALSE(saidAgainAfterItsEnd(counting, endsSentence, isWord)) << "a run said twice inside a sentence goes on";
+    EXPECT_FALSE(saidAgainAfterItsEnd({}, endsSentence, isWord));
+    std::vector<int> lost = sentence;
+    lost.insert(lost.end(), 12, spacedStop);
+    EXPECT_FALSE(saidAgainAfterItsEnd(lost, endsSentence, isWord)) << "\". . . .\" is the decoder lost, not a sentence";
 }
 
 TEST(DecodeGuards, ADecodeThatOnlyLoopedToItsCapKeepsItsFirstCopy)
 {
+    const auto isWord = [](int token) { return token != 13 && token != 764; };
     const std::vector<int> sentence = {679, 373, 407, 281, 2801, 12, 6381, 29813, 1862, 582, 13};
     std::vector<int> looped = sentence;
     looped.insert(looped.end(), sentence.begin(), sentence.end());
     looped.insert(looped.end(), sentence.begin(), sentence.begin() + 6);
-    EXPECT_FALSE(dropRepeatAtEnd(looped, true)) << "no longer a decode that ran away";
+    EXPECT_FALSE(dropRepeatAtEnd(looped, true, isWord)) << "no longer a decode that ran away";
     EXPECT_EQ(looped, sentence);
 
     std::vector<int> ranAway = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    EXPECT_TRUE(dropRepeatAtEnd(ranAway, true));
+    EXPECT_TRUE(dropRepeatAtEnd(ranAway, true, isWord));
     EXPECT_EQ(ranAway.size(), 10u);
     std::vector<int> stopped = sentence;
-    EXPECT_FALSE(dropRepeatAtEnd(stopped, false));
+    EXPECT_FALSE(dropRepeatAtEnd(stopped, false, isWord));
     EXPECT_EQ(stopped, sentence);
+    // A run of punctuation to the cap stays a decode that lost its way: the full window decides.
+    std::vector<int> lost = sentence;
+    lost.insert(lost.end(), 40, 764);
+    EXPECT_TRUE(dropRepeatAtEnd(lost, true, isWord));
+    EXPECT_EQ(lost.size(), sentence.size() + 40);
 }
 
 } // namespace
