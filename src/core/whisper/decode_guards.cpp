@@ -87,10 +87,11 @@ bool saidAgainAfterItsEnd(std::span<const int> tokens, const std::function<bool(
     return !tokens.empty() && endsSentence(tokens.back()) && wordsAgainAtEnd(tokens, isWord) > 0;
 }
 
-bool dropRepeatAtEnd(std::vector<int>& tokens, bool hitCap, const std::function<bool(int)>& isWord)
+bool dropRepeatAtEnd(std::vector<int>& tokens, bool hitCap, const std::function<bool(int)>& endsSentence,
+                     const std::function<bool(int)>& isWord)
 {
     const std::size_t again = wordsAgainAtEnd(tokens, isWord);
-    if (again == 0)
+    if (again == 0 || again == tokens.size() || !endsSentence(tokens[tokens.size() - again - 1]))
         return hitCap;
     tokens.resize(tokens.size() - again);
     return false;

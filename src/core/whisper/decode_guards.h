@@ -36,10 +36,13 @@ std::size_t repeatAtEnd(std::span<const int> tokens);
 bool saidAgainAfterItsEnd(std::span<const int> tokens, const std::function<bool(int)>& endsSentence,
                           const std::function<bool(int)>& isWord);
 
-// Drops the copies repeatAtEnd() finds from `tokens` when they hold a word; returns whether
-// the decode still counts as one that ran to its cap (`hitCap`): one that only said its
-// sentence again did not lose its way, one that ran on in punctuation did.
-bool dropRepeatAtEnd(std::vector<int>& tokens, bool hitCap, const std::function<bool(int)>& isWord);
+// Drops the copies repeatAtEnd() finds from `tokens` when they are its sentence said again:
+// they hold a word and what stays ends a sentence. Returns whether the decode still counts as
+// one that ran to its cap (`hitCap`): one that only said its sentence again did not lose its
+// way; one that ran on in punctuation or in a loop inside a word ("old-s-s-y-y-y") did, and
+// the full window decides.
+bool dropRepeatAtEnd(std::vector<int>& tokens, bool hitCap, const std::function<bool(int)>& endsSentence,
+                     const std::function<bool(int)>& isWord);
 
 // Whether a run of six tokens or more comes twice in a row.
 bool repeatsItself(std::span<const int> tokens);

@@ -158,10 +158,11 @@ Pass decodeOnce(const LoadedModel& model, std::span<const float> samples, const 
     DecoderSession session(model.weights(), model.config(), encoded, frames);
     const int cap = tokenCap(samples.size(), int(prompt.size()), model.context(), capByLength);
     const std::function<bool(int)> isWord = [&](int token) { return holdsWord(model.tokenizer(), token); };
+    const std::function<bool(int)> endsASentence = [&](int token) { return endsSentence(model.tokenizer(), token); };
     // A cut window's decode that has just said its sentence again is done: the copy is
     // dropped below, and each token more costs a step.
     const auto againAfterItsEnd = [&](std::span<const int> tokens) {
-        return saidAgainAfterItsEnd(tokens, [&](int token) { return endsSentence(model.tokenizer(), token); }, isWord);
+        return saidAgainAfterItsEnd(tokens, endsASentence, isWord);
     };
     GreedyDecode decode = decodeGreedy(session, model.rules(), prompt, startIndex, cap,
                                        capByLength ? std::function<bool(std::span<const int>)>(againAfterItsEnd) : nullptr);
@@ -169,7 +170,7 @@ Pass decodeOnce(const LoadedModel& model, std::span<const float> samples, const 
 
     // On a cut window the decoder may begin its last sentence again, once or until the cap:
     // the copies are dropped, and a decode that only looped so is no longer one that ran away.
-    pass.hitCap = capByLength ? dropRepeatAtEnd(decode.tokens, decode.hitCap, isWord) : decode.hitCap;
+    pass.hitCap = capByLength ? dropRepeatAtEnd(decode.tokens, decode.hitCap, endsASentence, isWord) : decode.hitCap;
     pass.result.text = model.tokenizer().decode(decode.tokens).trimmed();
     pass.result.compressionRatio = compressionRatio(pass.result.text.toUtf8());
     pass.result.noSpeechProbability = decode.noSpeechProbability;

@@ -66,25 +66,33 @@ TEST(DecodeGuards, ADecodeStopsOnceItSaysItsSentenceAgain)
 
 TEST(DecodeGuards, ADecodeThatOnlyLoopedToItsCapKeepsItsFirstCopy)
 {
-    const auto isWord = [](int token) { return token != 13 && token != 764; };
+    const auto isWord = [](int token) { return token != 13 && token != 764 && token != 12; };
+    const auto endsSentence = [](int token) { return token == 13 || token == 764; };
     const std::vector<int> sentence = {679, 373, 407, 281, 2801, 12, 6381, 29813, 1862, 582, 13};
     std::vector<int> looped = sentence;
     looped.insert(looped.end(), sentence.begin(), sentence.end());
     looped.insert(looped.end(), sentence.begin(), sentence.begin() + 6);
-    EXPECT_FALSE(dropRepeatAtEnd(looped, true, isWord)) << "no longer a decode that ran away";
+    EXPECT_FALSE(dropRepeatAtEnd(looped, true, endsSentence, isWord)) << "no longer a decode that ran away";
     EXPECT_EQ(looped, sentence);
 
     std::vector<int> ranAway = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    EXPECT_TRUE(dropRepeatAtEnd(ranAway, true, isWord));
+    EXPECT_TRUE(dropRepeatAtEnd(ranAway, true, endsSentence, isWord));
     EXPECT_EQ(ranAway.size(), 10u);
     std::vector<int> stopped = sentence;
-    EXPECT_FALSE(dropRepeatAtEnd(stopped, false, isWord));
+    EXPECT_FALSE(dropRepeatAtEnd(stopped, false, endsSentence, isWord));
     EXPECT_EQ(stopped, sentence);
     // A run of punctuation to the cap stays a decode that lost its way: the full window decides.
     std::vector<int> lost = sentence;
     lost.insert(lost.end(), 40, 764);
-    EXPECT_TRUE(dropRepeatAtEnd(lost, true, isWord));
+    EXPECT_TRUE(dropRepeatAtEnd(lost, true, endsSentence, isWord));
     EXPECT_EQ(lost.size(), sentence.size() + 40);
+    // So does a loop inside a word ("old-s-s-y-y-y…"): what stays would not end a sentence.
+    std::vector<int> stutter = {679, 373, 407, 281, 1468};
+    for (int i = 0; i < 12; ++i)
+        stutter.insert(stutter.end(), {12, 88});
+    const std::size_t stutterSize = stutter.size();
+    EXPECT_TRUE(dropRepeatAtEnd(stutter, true, endsSentence, isWord));
+    EXPECT_EQ(stutter.size(), stutterSize);
 }
 
 } // namespace
