@@ -43,6 +43,8 @@ packages=(
   # the Wayland desktop test: a headless wlroots compositor with XWayland, a native terminal,
   # the clipboard and screenshot tools, and xhost to admit the test's clients to XWayland
   sway xwayland foot wl-clipboard grim x11-xserver-utils
+  # the sway suite's GTK 4 editor (hands-free by double tap)
+  gnome-text-editor
   # the GNOME and KDE desktop tests: mutter and kwin_wayland run headless; KDE's portal (a Qt 5
   # program, on Qt 5's Wayland platform) answers GlobalShortcuts and RemoteDesktop there
   mutter kwin-wayland xdg-desktop-portal-kde qtwayland5
