@@ -3,8 +3,9 @@
 #
 #   scripts/sanitize.sh asan [ctest arguments]   the whole suite under AddressSanitizer and
 #                                                UndefinedBehaviorSanitizer (build-asan/)
-#   scripts/sanitize.sh tsan [ctest arguments]   the programs that start threads (the core's
-#                                                and the platform's) under ThreadSanitizer
+#   scripts/sanitize.sh tsan [ctest arguments]   the programs that start threads (the core's,
+#                                                the platform's and the application's) under
+#                                                ThreadSanitizer, and its planted races
 #                                                (build-tsan/)
 #   scripts/sanitize.sh all                      both
 #
@@ -23,15 +24,23 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 kind="${1:-all}"
 shift || true
 
-# The core's threaded programs, and the platform's that start threads of their own (the Wayland
-# clipboard's server, the portals' answers, the sound server's input, the accessibility
-# reader). The application's programs are left out: the images they draw are converted and
-# filled on Qt GUI's own pool threads, which race inside Qt on locks the sanitizer cannot see,
-# and no suppression can tell those reports from ours without hiding ours too.
+# The programs that start threads: the core's, the platform's that start threads of their own
+# (the Wayland clipboard's server, the portals' answers, the sound server's input, the
+# accessibility reader) and the application's (workers hand the main thread their results, and
+# Qt GUI draws and converts images on its pool threads).
 tsan_programs=(test_core_concurrency test_core_net test_core_providers test_core_providers2 test_core_cleanup
                test_core_pipeline test_core_store test_core_settings test_core_log
                test_platform_audio test_platform_wayland test_platform_wayland_portal test_platform_secrets
-               test_platform_x11)
+               test_platform_x11
+               test_app_account test_app_cabinet test_app_celebrations test_app_command test_app_command_page
+               test_app_components test_app_design test_app_history_page test_app_home test_app_insertion
+               test_app_insertion_x11 test_app_insights_page test_app_keyboard test_app_library_pages
+               test_app_main_window test_app_notices test_app_onboarding test_app_pill test_app_pipeline
+               test_app_posters test_app_practice test_app_probe test_app_product_data test_app_qa
+               test_app_reveal test_app_settings test_app_share test_app_shell test_app_surfaces_x11
+               test_app_update)
+# Races planted on purpose, each of which the run must report (tests/ui/race_check).
+tsan_planted=test_ui_race_check
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="$here"
@@ -93,18 +102,40 @@ run_asan() {
   (cd "$build" && dbus-run-session -- ctest --output-on-failure -j "${TOVIK_TEST_JOBS:-2}" "$@")
 }
 
+# Each planted race must be reported: an option or a suppression that hid a race in our own
+# code, also where Qt calls that code or started its thread, would let one through.
+check_planted_races() { # build folder
+  local program="$1/tests/$tsan_planted" name output names missed=()
+  export QT_QPA_PLATFORM=offscreen
+  names="$(setarch "$(uname -m)" -R "$program" --gtest_list_tests | awk '/^  DISABLED_/ { print $1 }')"
+  [[ -n "$names" ]] || { echo "sanitize: $tsan_planted lists no planted race" >&2; return 1; }
+  for name in $names; do
+    if output="$(setarch "$(uname -m)" -R "$program" --gtest_also_run_disabled_tests --gtest_filter="PlantedRace.$name" 2>&1)" \
+      || ! grep -q "ThreadSanitizer: data race" <<<"$output" || ! grep -q "planted_race_test.cpp" <<<"$output"; then
+      missed+=("$name")
+    fi
+  done
+  if ((${#missed[@]} > 0)); then
+    echo "sanitize: planted races not reported: ${missed[*]}" >&2
+    return 1
+  fi
+  echo "sanitize: $(wc -w <<<"$names") planted races reported"
+}
+
 run_tsan() {
   local build="$here/build-tsan"
   configure "$build" -DTOVIK_TSAN=ON
-  cmake --build "$build" -j "$jobs" --target "${tsan_programs[@]}" || return
+  cmake --build "$build" -j "$jobs" --target "${tsan_programs[@]}" "$tsan_planted" || return
   start_display
   # Death tests fork a threaded process; the child only checks how it ends.
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$here/scripts/sanitizers/tsan.supp"
-  local pattern
+  local pattern status=0
   # A program's shards run under its name with a suffix.
   pattern="^($(IFS='|'; echo "${tsan_programs[*]}"))(\\.shard[0-9]+)?\$"
   # ThreadSanitizer needs the narrow address layout that a randomised one may not give.
-  (cd "$build" && setarch "$(uname -m)" -R dbus-run-session -- ctest --output-on-failure -j "${TOVIK_TEST_JOBS:-2}" -R "$pattern" "$@")
+  (cd "$build" && setarch "$(uname -m)" -R dbus-run-session -- ctest --output-on-failure -j "${TOVIK_TEST_JOBS:-2}" -R "$pattern" "$@") || status=$?
+  (check_planted_races "$build") || status=1
+  return "$status"
 }
 
 case "$kind" in

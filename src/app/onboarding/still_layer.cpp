@@ -7,14 +7,14 @@
 #include "ui/render/offscreen.h"
 
 #include <QHash>
-#include <QMutex>
 #include <QSet>
-#include <QWaitCondition>
 #include <QPainter>
 #include <QScopeGuard>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <tuple>
 
 namespace tovik::onboarding {
@@ -27,9 +27,12 @@ namespace {
 // again starts over rather than growing without end.
 constexpr qsizetype kMostImages = 128;
 
-QMutex& lock()
+// The standard library's lock and condition rather than Qt's: QWaitCondition lets go of a
+// QMutex inside QtCore, where ThreadSanitizer does not see it, and reports the next thread
+// to take it as locking a held lock.
+std::mutex& lock()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -42,9 +45,9 @@ QSet<QString>& drawing()
     return names;
 }
 
-QWaitCondition& drawn()
+std::condition_variable& drawn()
 {
-    static QWaitCondition done;
+    static std::condition_variable done;
     return done;
 }
 
@@ -101,13 +104,13 @@ Kept picture(const QString& key, QSizeF size, double scale, const EdgeInsets& ov
 {
     const QString name = QStringLiteral("%1|%2x%3@%4").arg(key).arg(size.width()).arg(size.height()).arg(scale);
     {
-        QMutexLocker held(&lock());
+        std::unique_lock held(lock());
         for (;;) {
             if (const auto it = cache().constFind(name); it != cache().constEnd())
                 return *it;
             if (!t_drawingAhead || !drawing().contains(name))
                 break;
-            drawn().wait(&lock());
+            drawn().wait(held);
         }
         if (!t_drawingAhead)
             drawing().insert(name);
@@ -116,9 +119,9 @@ Kept picture(const QString& key, QSizeF size, double scale, const EdgeInsets& ov
     const auto told = qScopeGuard([&name] {
         if (t_drawingAhead)
             return;
-        const QMutexLocker held(&lock());
+        const std::lock_guard held(lock());
         drawing().remove(name);
-        drawn().wakeAll();
+        drawn().notify_all();
     });
     RenderOptions options;
     options.scale = scale;
@@ -127,7 +130,7 @@ Kept picture(const QString& key, QSizeF size, double scale, const EdgeInsets& ov
     options.size = ProposedSize{width, height};
     options.environment = env;
     const Kept image = kept(renderImage(make().frame(size.width(), size.height()).padding(overhang).frame(width, height), options), opaque);
-    const QMutexLocker held(&lock());
+    const std::lock_guard held(lock());
     if (cache().size() >= kMostImages) {
         cache().clear();
         ++g_generation;
@@ -164,14 +167,14 @@ QRect inkedPart(const QImage& image)
 
 void releaseStillLayers()
 {
-    const QMutexLocker held(&lock());
+    const std::lock_guard held(lock());
     cache().clear();
     ++g_generation;
 }
 
 qsizetype keptStillLayers()
 {
-    const QMutexLocker held(&lock());
+    const std::lock_guard held(lock());
     return cache().size();
 }
 

@@ -200,21 +200,22 @@ void AudioCapture::startTimer()
     const LifeToken alive = m_alive;
     m_work.asyncAfter(drainInterval, [this, alive, generation] {
         if (!alive.expired())
-            tick(generation);
+            tick(generation, alive);
     });
 }
 
-void AudioCapture::tick(int generation)
+// Keeps the token it was given: the owner's Life may be ending on the main thread meanwhile,
+// and is not read off it here.
+void AudioCapture::tick(int generation, const LifeToken& alive)
 {
     // A stop (or a newer start) ended this timer.
     if (!m_timerRunning || generation != m_generation)
         return;
     pumpQA();
     drainAndEmit();
-    const LifeToken alive = m_alive;
     m_work.asyncAfter(drainInterval, [this, alive, generation] {
         if (!alive.expired())
-            tick(generation);
+            tick(generation, alive);
     });
 }
 

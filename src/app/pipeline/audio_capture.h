@@ -85,7 +85,7 @@ private:
 
     void configureIfNeeded();
     void startTimer();
-    void tick(int generation);
+    void tick(int generation, const LifeToken& alive);
     void resetTake();
     void drainAndEmit();
     // Emits what the resampler still holds back of the take's end.

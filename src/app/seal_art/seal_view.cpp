@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "app/design/typography.h"
+#include "core/concurrency/pool_start.h"
 #include "ui/draw/image_cache.h"
 #include "ui/render/fast_paths.h"
 
@@ -55,8 +56,8 @@ struct Pictures {
 
 Pictures& pictures()
 {
-    static Pictures kept;
-    return kept;
+    static auto* kept = new Pictures; // outlives the pool's last drawing ahead, at exit too
+    return *kept;
 }
 
 QString keyOf(const QString& id, bool earned, QSize pixels)
@@ -135,7 +136,7 @@ void drawAhead(const QString& id, bool earned, double points)
             return;
         kept.drawing.insert(key, drawing);
     }
-    QThreadPool::globalInstance()->start([drawing, key, id, earned, pixels, scale] {
+    startOnPool(*QThreadPool::globalInstance(), [drawing, key, id, earned, pixels, scale] {
         take(*drawing, key, [&] { return drawn(id, earned, pixels, scale, Environment()); });
     });
 }

@@ -1,6 +1,8 @@
 #include "ui/render/fill_thread.h"
 #include "ui/render/fast_paths.h"
 
+#include "core/concurrency/pool_start.h"
+
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
@@ -85,7 +87,7 @@ private:
         pool->setMaxThreadCount(pool->maxThreadCount() + 1);
         m_running = true;
         m_stopping = false;
-        pool->start([this] { loop(); });
+        startOnPool(*pool, [this] { loop(); });
         // The pool waits for its jobs when it goes, after the application object.
         if (!std::exchange(m_stopsAtExit, true))
             qAddPostRoutine([] { FillThread::instance().stop(); });

@@ -26,9 +26,13 @@ struct Desk {
     {
         return {
             [this] {
-                ++frontReads;
-                std::lock_guard lock(mutex);
-                return front;
+                std::optional<platform::RunningApp> seen;
+                {
+                    std::lock_guard lock(mutex);
+                    seen = front;
+                }
+                ++frontReads; // last: a test that waits for the read may end and take the desk with it
+                return seen;
             },
             [this](const platform::RunningApp& app) -> QString {
                 std::lock_guard lock(mutex);
@@ -44,6 +48,12 @@ struct Desk {
     {
         std::lock_guard lock(mutex);
         front = pid ? std::optional(platform::RunningApp{*pid, {}, {}, {}}) : std::nullopt;
+    }
+    // Under the lock too: the last capture's worker may still be reading it.
+    void setFail(bool failing)
+    {
+        std::lock_guard lock(mutex);
+        fail = failing;
     }
 };
 
@@ -78,13 +88,13 @@ TEST_F(StatusCaptureTest, CapturesTheApplicationInFrontFiveSecondsLater)
 
 TEST_F(StatusCaptureTest, AFailureIsOnlyLoggedAndNoFrontApplicationEndsQuietly)
 {
-    desk.fail = true;
+    desk.setFail(true);
     desk.setFront(300);
     StatusCapture::start(desk.hooks());
     clock.advance(5.0);
     ASSERT_TRUE(test::waitUntil([&] { return logText().contains(QStringLiteral("Screen probe failed: The folder is not yours")); }));
 
-    desk.fail = false;
+    desk.setFail(false);
     desk.setFront(std::nullopt);
     StatusCapture::start(desk.hooks());
     clock.advance(5.0);

@@ -4,7 +4,9 @@
 #include "core/concurrency/virtual_clock.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -259,6 +261,34 @@ TEST(MainThread, PostedWorkRunsOnTheMainThread)
     }).await();
     ASSERT_TRUE(test::waitUntil([&] { return ran.load(); }));
     EXPECT_TRUE(onMain);
+}
+
+// Calls run in the order posted and see what their poster wrote before posting them, in plain
+// data (under ThreadSanitizer a hand-over it cannot see fails the run); a call whose event is
+// removed is dropped with it, and a later one still runs.
+TEST(MainThread, PostedCallsRunInOrderSeeTheirPostersWritesAndGoWithTheirEvents)
+{
+    QStringList seen;
+    QString written;
+    std::atomic<bool> posted{false};
+    std::thread poster([&] {
+        for (const char* word : {"first", "second", "third"}) {
+            written = QString::fromLatin1(word);
+            MainThread::post([&seen, copy = written] { seen << copy; });
+        }
+        posted = true;
+    });
+    ASSERT_TRUE(test::waitUntil([&] { return posted.load() && seen.size() == 3; }));
+    poster.join();
+    EXPECT_EQ(seen, QStringList({QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}));
+
+    bool dropped = true;
+    bool later = false;
+    MainThread::post([&] { dropped = false; });
+    QCoreApplication::removePostedEvents(nullptr);
+    MainThread::post([&] { later = true; });
+    ASSERT_TRUE(test::waitUntil([&] { return later; }));
+    EXPECT_TRUE(dropped);
 }
 
 TEST(SerialQueue, AJobMayDestroyItsOwnQueue)
