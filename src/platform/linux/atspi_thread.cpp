@@ -82,8 +82,14 @@ struct AtspiThread::State {
 
 namespace {
 
+// GLib hands a call to the context's thread under a lock of its own, which ThreadSanitizer
+// cannot see; each call passes through this counter as well, released once it is made and
+// acquired before it runs.
+std::atomic<unsigned> g_handOver{0};
+
 gboolean invokeOnce(gpointer data)
 {
+    g_handOver.load(std::memory_order_acquire);
     auto* fn = static_cast<std::function<void()>*>(data);
     (*fn)();
     delete fn;
@@ -251,7 +257,9 @@ AtspiThread::~AtspiThread()
     {
         std::lock_guard lock(endLock);
         ended = true;
-        g_main_context_invoke(m_state->context, invokeOnce, new std::function<void()>([loop] { g_main_loop_quit(loop); }));
+        auto* quit = new std::function<void()>([loop] { g_main_loop_quit(loop); });
+        g_handOver.fetch_add(1, std::memory_order_release);
+        g_main_context_invoke(m_state->context, invokeOnce, quit);
     }
     if (m_state->thread.joinable())
         m_state->thread.join();
@@ -325,7 +333,9 @@ void AtspiThread::post(std::function<void()> fn)
     std::lock_guard lock(endLock);
     if (ended)
         return;
-    g_main_context_invoke(m_state->context, invokeOnce, new std::function<void()>(std::move(fn)));
+    auto* call = new std::function<void()>(std::move(fn));
+    g_handOver.fetch_add(1, std::memory_order_release);
+    g_main_context_invoke(m_state->context, invokeOnce, call);
 }
 
 AtspiAccessible* AtspiThread::lastFocused() const
