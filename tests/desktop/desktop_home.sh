@@ -52,6 +52,21 @@ desktop_show_logs() {
   return 0
 }
 
+# desktop_remove_work <folders...>: removes the run's folders. The document portal, started
+# by the bus on demand, mounts a FUSE folder at $XDG_RUNTIME_DIR/doc that can outlive its
+# bus: it is unmounted first, and a folder that still cannot go is reported, not a failed test.
+desktop_remove_work() {
+  local folder mount
+  for folder in "$@"; do
+    [[ -d "$folder" ]] || continue
+    while read -r mount; do
+      fusermount3 -u -z "$mount" 2>/dev/null || fusermount -u -z "$mount" 2>/dev/null || umount -l "$mount" 2>/dev/null || true
+    done < <(awk -v root="$folder/" 'index($5, root) == 1 { print $5 }' /proc/self/mountinfo)
+    rm -rf "$folder" 2>/dev/null || echo "${desktop_name:-desktop} test: left $folder behind" >&2
+  done
+  return 0
+}
+
 # The part on the session bus: each started process is written down and stopped at its end.
 desktop_started() { echo "$1" >>"$TOVIK_DESKTOP_WORK/inner.pids"; }
 desktop_stop_started() {
