@@ -99,7 +99,7 @@ bool AppDelegate::claimInstance()
 {
     // One copy per user: a later launch hands over its URLs (and, launched by hand, asks
     // the running copy to show its window) and ends.
-    const HandedLaunch handed = handedLaunch(m_options);
+    const HandedLaunch handed = handedLaunch(m_options, LaunchAtLogin::systemUptime());
     if (!SingleInstance::shared().claim(handed.showWindow, handed.links, handed.arguments))
         return false;
     takeLaterLaunches();

@@ -5,19 +5,19 @@
 
 namespace tovik {
 
-HandedLaunch handedLaunch(const LaunchOptions& options)
+HandedLaunch handedLaunch(const LaunchOptions& options, double uptime)
 {
     HandedLaunch handed;
     handed.links = options.links;
     handed.arguments = options.sectionArguments();
-    const bool atLogin = LaunchAtLogin::launchedAtLogin(options.launchedAtLogin, LaunchAtLogin::systemUptime());
+    const bool atLogin = LaunchAtLogin::launchedAtLogin(options.launchedAtLogin, uptime);
     handed.showWindow = !atLogin && !options.afterUpdate && handed.links.isEmpty() && handed.arguments.isEmpty();
     return handed;
 }
 
 bool handToRunningCopy(const LaunchOptions& options)
 {
-    const HandedLaunch handed = handedLaunch(options);
+    const HandedLaunch handed = handedLaunch(options, LaunchAtLogin::systemUptime());
     return SingleInstance::shared().handOverToRunningCopy(handed.showWindow, handed.links, handed.arguments);
 }
 

@@ -14,7 +14,8 @@ struct HandedLaunch {
     QStringList links;
     QStringList arguments;
 };
-HandedLaunch handedLaunch(const LaunchOptions& options);
+// `uptime`: the system's, in seconds (a launch soon after boot counts as one at login).
+HandedLaunch handedLaunch(const LaunchOptions& options, double uptime);
 
 // A launch while another copy runs, handed over before anything of the application starts
 // (no application object or display, no settings, history or speech engine): a launcher's
