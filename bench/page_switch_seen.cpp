@@ -629,6 +629,14 @@ int main(int argc, char** argv)
         fresh.stop();
         std::fprintf(stderr, "open %d: tovik %.1f ms, bare Qt start %.1f ms\n", i + 1, opened.last(), bareStarted.last());
     }
+    // The running copy's own log, with its times, kept beside the program's output.
+    if (opens > 0 && !arg(args, QStringLiteral("--log")).isEmpty()) {
+        const QDir logs(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Tovik"));
+        for (const QString& name : logs.entryList({QStringLiteral("*.log")}, QDir::Files)) {
+            QFile::remove(log + u'.' + name);
+            QFile::copy(logs.filePath(name), log + u'.' + name);
+        }
+    }
     if (opens > 0)
         std::printf("open: tovik --show-window to the first painted frame %s | bare Qt start to its first frame %s | "
                     "ratio p50 %.2f\n",

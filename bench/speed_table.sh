@@ -28,7 +28,7 @@ rows_table=(
   "last-word|bench_dictation_pipeline|dictation"
   "pause|bench_dictation_pipeline|dictation"
   "start|bench_dictation_pipeline|dictation"
-  "tray|tovik idle_memory|tray"
+  "tray|tovik idle_memory make_history|tray"
   "window-memory|bench_history_memory|window_memory"
   "search-keystroke|bench_history_page|search_keystroke"
   "search-phrase|bench_history_store|search_phrase"
@@ -180,22 +180,30 @@ run_dictation() {
   done
 }
 
-# The program in the tray on a desktop of its own, at start and after one dictation.
+# The program in the tray on a desktop of its own, as a user has it (no QA mode: the dictation
+# goes the microphone road) over 50,000 dictations: at start, after one dictation, and a minute
+# after its window was opened by a second launch and closed. The figures are resident memory,
+# what the goals are judged on, with the proportional and the anonymous part beside.
 run_tray() {
   local at
   at="$(load)"
   local wav=/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-0880.wav
   run_logged tray "${unpinned[@]}" "$here/tests/desktop/run_desktop.sh" "$build/tests/desktop/idle_memory" \
-    "$build/src/app/tovik" "$wav" "$tray_minutes"
-  memory() { awk -v at="$1" 'index($0, at) { for (i = 1; i <= NF; i++) { if ($i == "RSS") r = $(i + 1); if ($i == "anonymous") a = $(i + 1) } print r, a; exit }' "$logs/tray.out"; }
-  local rss anon bare_rss bare_anon last
-  read -r bare_rss bare_anon <<<"$(memory "a bare Qt 6 program")"
-  local bare="a bare Qt 6 program on the same desktop: $(num "$bare_rss" 1) MB (anonymous $(num "$bare_anon" 1))"
-  read -r rss anon <<<"$(memory "5 s after the start")"
-  emit "memory in the tray at start, empty history" "<= 60 MB" "$(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
+    "$build/src/app/tovik" --real "$build/tests/desktop/make_history" "$wav" 50000 "$tray_minutes"
+  memory() {
+    awk -v at="$1" 'index($0, at) { for (i = 1; i <= NF; i++) { if ($i == "RSS") r = $(i + 1); if ($i == "PSS") p = $(i + 1); if ($i == "anonymous") a = $(i + 1) } print r, p, a; exit }' "$logs/tray.out"
+  }
+  local rss pss anon bare_rss bare_pss bare_anon last
+  read -r bare_rss bare_pss bare_anon <<<"$(memory "a bare Qt 6 program")"
+  local bare="a bare Qt 6 program on the same desktop: $(num "$bare_rss" 1) MB (PSS $(num "$bare_pss" 1), anonymous $(num "$bare_anon" 1))"
+  shown() { printf '%s MB (PSS %s, anonymous %s)' "$(num "$1" 1)" "$(num "$2" 1)" "$(num "$3" 1)"; }
+  read -r rss pss anon <<<"$(memory "5 s after the start")"
+  emit "memory in the tray at start, 50,000 dictations" "<= 60 MB" "$(shown "$rss" "$pss" "$anon")" "$bare" "$at"
   last="$(grep 'after the dictation' "$logs/tray.out" | tail -1 | sed 's/^\[idle-memory\] *//; s/ *RSS.*//')"
-  read -r rss anon <<<"$(memory "${last:-none}")"
-  emit "memory in the tray ${last:-after a dictation}" "<= 60 MB" "$(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
+  read -r rss pss anon <<<"$(memory "${last:-none}")"
+  emit "memory in the tray ${last:-after a dictation}, 50,000" "<= 60 MB" "$(shown "$rss" "$pss" "$anon")" "$bare" "$at"
+  read -r rss pss anon <<<"$(memory "a minute after the close")"
+  emit "memory in the tray a minute after the window closed, 50,000" "<= 80 MB" "$(shown "$rss" "$pss" "$anon")" "$bare" "$at"
 }
 
 # The main window over 50,000 dictations, with the tray and the X connection.
