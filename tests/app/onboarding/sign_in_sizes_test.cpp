@@ -1,0 +1,55 @@
+#include "app/onboarding/onboarding_model.h"
+#include "app/onboarding/onboarding_view.h"
+#include "app/onboarding/permissions_model.h"
+#include "app/onboarding/sign_in_gallery.h"
+#include "core/account/account.h"
+#include "ui/access/accessibility.h"
+#include "ui/host/view_host.h"
+
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace tovik {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The sign-in screen in the windows a screen gives onboarding: its ideal size, the window on a
+// 1440 x 900 screen and on a 1280 x 800 one, and its smallest. The film's scenes are placed
+// for a gallery of 800 x 844; a smaller one must neither push the window's layout aside (the
+// step bar, the form and Help out of sight) nor hang the film's controls outside the window.
+TEST(SignInSizes, EveryFilmSceneKeepsTheWindowInPlace)
+{
+    test::isolateUserFolders();
+    Account account;
+    PermissionsModel permissions{{[] { return Permissions::Status::granted; }, [] { return true; }, [] { return true; }}};
+    for (const QSize window : {QSize(1440, 900), QSize(1296, 810), QSize(1152, 720), QSize(1100, 700)}) {
+        for (int scene = 0; scene < 6; ++scene) {
+            OnboardingModel model({OnboardingStep::signIn, OnboardingStep::heard}, account, permissions, true,
+                                  [](const QString&, const QString&, const std::optional<QString>&) {});
+            // Mid-scene, the phrase halfway along its arc.
+            model.setScenario({.renderTime = onboarding::filmTimeOf(scene, 2.4)});
+            ui::ViewHost host([&model] { return OnboardingView(model); });
+            host.resize(window);
+            host.renderNow();
+            const QString where = u"%1x%2 scene %3: "_s.arg(window.width()).arg(window.height()).arg(scene);
+            const QRectF inside(0, 0, window.width(), window.height());
+            for (const QString& label : {u"Email me a sign in link"_s, u"Help"_s, u"Slide 1"_s, u"Slide 3"_s}) {
+                const ui::AccessibilityNode* node = ui::findAccessible(host.accessibilityTree(), label);
+                ASSERT_TRUE(node) << where.toStdString() << label.toStdString();
+                EXPECT_TRUE(inside.contains(node->frame)) << where.toStdString() << label.toStdString() << " lies outside the window";
+            }
+            // The form stays centred in its 640-point pane.
+            const ui::AccessibilityNode* button = ui::findAccessible(host.accessibilityTree(), u"Email me a sign in link"_s);
+            EXPECT_NEAR(button->frame.center().x(), 320, 1) << where.toStdString();
+            // The page dots are centred under the gallery that fills the rest of the window.
+            const ui::AccessibilityNode* first = ui::findAccessible(host.accessibilityTree(), u"Slide 1"_s);
+            const ui::AccessibilityNode* last = ui::findAccessible(host.accessibilityTree(), u"Slide 3"_s);
+            EXPECT_NEAR((first->frame.left() + last->frame.right()) / 2, 640 + (window.width() - 640) / 2.0, 1) << where.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace tovik
