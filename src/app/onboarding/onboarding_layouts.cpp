@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
+#include <algorithm>
 
 namespace tovik::onboarding {
 
@@ -84,6 +85,22 @@ View PaneTitle(const QString& markup)
         .accessibilityAnnouncement(title);
 }
 
+View FittedScene(View scene, QSizeF area, QSizeF needs)
+{
+    return GeometryReader([scene, area, needs](const GeometryProxy& room) {
+        const QSizeF r = room.size;
+        const double scale = r.isEmpty() ? 1 : std::min({1.0, r.width() / needs.width(), r.height() / needs.height()});
+        View placed = scene.frame(area.width(), area.height(), Alignment::topLeading())
+                          .frame(r.width() / scale, r.height() / scale, Alignment::top());
+        if (scale >= 1)
+            return placed;
+        return placed.scaleEffect(scale, UnitPoint::topLeading()).frame(r.width(), r.height(), Alignment::topLeading());
+    })
+        // Read as one element the size of the pane: the scene's own frame is its laid-out area,
+        // larger than what shows.
+        .accessibilityElement(AccessibilityChildren::Combine);
+}
+
 View PaneButton(const QString& title, bool enabled, std::function<void()> action)
 {
     return OBButton({.title = title, .enabled = enabled, .height = 44, .width = 400, .fontSize = 15, .action = std::move(action)})
@@ -125,7 +142,10 @@ View SplitScreen(OnboardingModel& model, bool showsBack, View left, View right, 
                                     .frame({.minWidth = 1, .maxWidth = 1, .maxHeight = kInfinity})
                                     .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::leading()}),
                             })
-                         .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+                         // The pane takes the room the window leaves it, no more: a picture
+                         // wider than that (the settings guide in a laptop's window) is cut at
+                         // both sides instead of pushing the whole screen aside.
+                         .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity})
                          .clipped(false);
     return HStack(VAlign::Center, 0, {pane, rightPane});
 }

@@ -1,6 +1,7 @@
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_view.h"
 #include "app/onboarding/permissions_model.h"
+#include "app/onboarding/onboarding_step.h"
 #include "app/onboarding/sign_in_gallery.h"
 #include "core/account/account.h"
 #include "ui/access/accessibility.h"
@@ -19,7 +20,7 @@ using namespace Qt::StringLiterals;
 // 1440 x 900 screen and on a 1280 x 800 one, and its smallest. The film's scenes are placed
 // for a gallery of 800 x 844; a smaller one must neither push the window's layout aside (the
 // step bar, the form and Help out of sight) nor hang the film's controls outside the window.
-TEST(SignInSizes, EveryFilmSceneKeepsTheWindowInPlace)
+TEST(OnboardingSizes, EveryFilmSceneKeepsTheWindowInPlace)
 {
     test::isolateUserFolders();
     Account account;
@@ -47,6 +48,30 @@ TEST(SignInSizes, EveryFilmSceneKeepsTheWindowInPlace)
             const ui::AccessibilityNode* first = ui::findAccessible(host.accessibilityTree(), u"Slide 1"_s);
             const ui::AccessibilityNode* last = ui::findAccessible(host.accessibilityTree(), u"Slide 3"_s);
             EXPECT_NEAR((first->frame.left() + last->frame.right()) / 2, 640 + (window.width() - 640) / 2.0, 1) << where.toStdString();
+        }
+    }
+}
+
+// The two-pane screens: a right pane's picture wider than the pane (the settings guide, laid
+// out for an 820-point pane) is cut or drawn smaller, never pushing the left pane aside.
+TEST(OnboardingSizes, TheRightPaneNeverPushesTheLeftOneAside)
+{
+    test::isolateUserFolders();
+    Account account;
+    PermissionsModel permissions{{[] { return Permissions::Status::denied; }, [] { return false; }, [] { return false; }}};
+    permissions.refresh();
+    for (const QSize window : {QSize(1296, 810), QSize(1152, 720), QSize(1100, 700)}) {
+        for (const OnboardingStep step : {OnboardingStep::heard, OnboardingStep::data, OnboardingStep::permissions, OnboardingStep::thanks}) {
+            OnboardingModel model({step, OnboardingStep::invite}, account, permissions, true,
+                                  [](const QString&, const QString&, const std::optional<QString>&) {});
+            model.setScenario({.renderTime = 1.2});
+            ui::ViewHost host([&model] { return OnboardingView(model); });
+            host.resize(window);
+            host.renderNow();
+            const ui::AccessibilityNode* help = ui::findAccessible(host.accessibilityTree(), u"Help"_s);
+            ASSERT_TRUE(help) << OnboardingSteps::rawValue(step).toStdString();
+            EXPECT_DOUBLE_EQ(help->frame.left(), 20) << window.width() << " " << OnboardingSteps::rawValue(step).toStdString();
+            EXPECT_LE(help->frame.bottom(), window.height()) << window.width() << " " << OnboardingSteps::rawValue(step).toStdString();
         }
     }
 }
