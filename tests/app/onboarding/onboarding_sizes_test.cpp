@@ -3,6 +3,7 @@
 #include "app/onboarding/permissions_model.h"
 #include "app/onboarding/onboarding_step.h"
 #include "app/onboarding/sign_in_gallery.h"
+#include "app/practice/learn_screens.h"
 #include "core/account/account.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/view_host.h"
@@ -73,6 +74,34 @@ TEST(OnboardingSizes, TheRightPaneNeverPushesTheLeftOneAside)
             EXPECT_DOUBLE_EQ(help->frame.left(), 20) << window.width() << " " << OnboardingSteps::rawValue(step).toStdString();
             EXPECT_LE(help->frame.bottom(), window.height()) << window.width() << " " << OnboardingSteps::rawValue(step).toStdString();
         }
+    }
+}
+
+// A lesson's wide Continue is pinned to the bottom; in a short window its card moves up
+// rather than run under the button.
+TEST(OnboardingSizes, TheLessonsContinueNeverCoversItsCard)
+{
+    test::isolateUserFolders();
+    Account account;
+    PermissionsModel permissions{{[] { return Permissions::Status::granted; }, [] { return true; }, [] { return true; }}};
+    for (const QSize window : {QSize(1440, 900), QSize(1152, 720), QSize(1100, 700)}) {
+        OnboardingModel model({OnboardingStep::learnEmail, OnboardingStep::learnCommand}, account, permissions, true,
+                              [](const QString&, const QString&, const std::optional<QString>&) {});
+        model.practiceScreen = learnScreens();
+        model.emailBody = u"Hi Theo, the launch plan is ready."_s;
+        ui::ViewHost host([&model] { return OnboardingView(model); });
+        host.resize(window);
+        host.renderNow();
+        const ui::AccessibilityNode* button = ui::findAccessible(host.accessibilityTree(), u"Continue"_s);
+        const auto box = ui::accessiblePath(host.accessibilityTree(),
+                                            [](const ui::AccessibilityNode& n) { return n.role == u"text field"_s; });
+        ASSERT_TRUE(button && box) << window.height();
+        const ui::AccessibilityNode* field = &host.accessibilityTree();
+        for (int i : *box)
+            field = &field->children[size_t(i)];
+        EXPECT_LE(field->frame.bottom(), button->frame.top()) << window.height() << ": the e-mail's box runs under Continue";
+        EXPECT_LE(button->frame.bottom(), window.height() - 40) << window.height();
+        EXPECT_GE(field->frame.top(), 200) << window.height() << ": below the heading";
     }
 }
 
