@@ -154,7 +154,8 @@ namespace {
 
 // The centred screen's content at its top, over the wide button pinned to the bottom: where
 // the window is too short for both (a lesson's card in a laptop's window), the content moves
-// up, no higher than `highest`, so that the button never covers it.
+// up, no higher than `highest`, so that the button never covers it and it never runs past the
+// window's bottom.
 class ContentOverButton final : public Layout {
 public:
     ContentOverButton(double top, double highest) : m_top(top), m_highest(highest) {}
@@ -168,14 +169,16 @@ public:
         if (subviews.empty())
             return;
         const ProposedSize across{bounds.width(), std::nullopt};
-        double top = m_top;
+        // Without a button the content still ends above the window's edge.
+        double end = bounds.bottom() - kGap;
         if (subviews.size() > 1) {
             const double button = subviews[1].sizeThatFits(across).height();
             const double buttonTop = bounds.bottom() - kButtonBelow - button;
             subviews[1].place(QPointF(bounds.left(), buttonTop), UnitPoint::topLeading(), across);
-            const double content = subviews[0].sizeThatFits(across).height();
-            top = std::clamp(buttonTop - kGap - content - bounds.top(), std::min(m_highest, m_top), m_top);
+            end = buttonTop - kGap;
         }
+        const double content = subviews[0].sizeThatFits(across).height();
+        const double top = std::clamp(end - content - bounds.top(), std::min(m_highest, m_top), m_top);
         subviews[0].place(QPointF(bounds.left(), bounds.top() + top), UnitPoint::topLeading(), across);
     }
 

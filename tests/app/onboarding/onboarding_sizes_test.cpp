@@ -105,5 +105,33 @@ TEST(OnboardingSizes, TheLessonsContinueNeverCoversItsCard)
     }
 }
 
+// The command lesson holds no Continue until a change is made: its card and the line under it
+// end inside a short window all the same.
+TEST(OnboardingSizes, TheCommandLessonEndsInsideTheWindow)
+{
+    test::isolateUserFolders();
+    Account account;
+    PermissionsModel permissions{{[] { return Permissions::Status::granted; }, [] { return true; }, [] { return true; }}};
+    for (const QSize window : {QSize(1440, 900), QSize(1152, 720), QSize(1100, 700)}) {
+        OnboardingModel model({OnboardingStep::learnCommand, OnboardingStep::niceJob}, account, permissions, true,
+                              [](const QString&, const QString&, const std::optional<QString>&) {});
+        model.practiceScreen = learnScreens();
+        model.emailBody = u"Hi Theo, the launch plan is ready. I will send the slides tomorrow morning."_s;
+        ui::ViewHost host([&model] { return OnboardingView(model); });
+        host.resize(window);
+        host.renderNow();
+        double lowest = 0;
+        std::function<void(const ui::AccessibilityNode&)> walk = [&](const ui::AccessibilityNode& n) {
+            if (!n.label.isEmpty() && n.frame.height() < window.height())
+                lowest = std::max(lowest, n.frame.bottom());
+            for (const ui::AccessibilityNode& c : n.children)
+                walk(c);
+        };
+        walk(host.accessibilityTree());
+        EXPECT_GT(lowest, 400) << window.height();
+        EXPECT_LE(lowest, window.height()) << window.height() << ": the lesson's last line is cut off";
+    }
+}
+
 } // namespace
 } // namespace tovik
