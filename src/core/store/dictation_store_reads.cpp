@@ -129,14 +129,15 @@ QList<Record> searchIndexed(Connection& c, const RecordCoding<Record>& coding, c
 // The three texts a search looks in, by name.
 using SearchedTexts = std::array<const char*, 3>;
 
-// A search of two characters through the indexes (HistorySearch::pairKey): the rows holding
-// a trigram the pair begins (a range of the trigram index's terms) and those with a text
-// that ends with the pair are the candidates, and LIKE decides among them. None when they
-// are many: the pair is then common, and the newest rows fill the page sooner.
+// A search of one or two characters through the indexes (HistorySearch::shortKey): the rows
+// holding a trigram the key begins (a range of the trigram index's terms) and those with a
+// text whose last two characters hold it are the candidates, and LIKE decides among them.
+// A pair that ends a text begins no trigram; nor does a letter among the last two. None
+// when they are many: the key is then common, and the newest rows fill the page sooner.
 template <class Record>
-std::optional<QList<Record>> searchPair(Connection& c, const RecordCoding<Record>& coding, const QByteArray& matchAny,
-                                        const SearchedTexts& texts, const QString& key, const QString& pattern,
-                                        qint64 limit)
+std::optional<QList<Record>> searchShort(Connection& c, const RecordCoding<Record>& coding, const QByteArray& matchAny,
+                                         const SearchedTexts& texts, const QString& key, const QString& pattern,
+                                         qint64 limit)
 {
     const QByteArray table = coding.table();
     const QByteArray index = table + "_search";
@@ -150,10 +151,19 @@ std::optional<QList<Record>> searchPair(Connection& c, const RecordCoding<Record
         trigrams.append(QLatin1Char('"') + terms.text(0).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
         candidates += terms.int64(1);
     }
+    // A letter's ends: the last two characters begin with it (up to the last code point
+    // after it, in the order the index keeps), or it is the last; a pair's: they are it.
+    const auto endsOf = [&table, single = key.size() == 1](const char* text) {
+        const QByteArray column = QByteArray(R"(")") + text + '"';
+        const QByteArray from = R"(SELECT "id" FROM ")" + table + R"(" WHERE )";
+        if (!single)
+            return from + "lower(substr(" + column + ", -2)) = ?1";
+        return from + "lower(substr(" + column + ", -2)) BETWEEN ?1 AND ?1 || char(1114111) UNION " + from
+               + "lower(substr(" + column + ", -1)) = ?1";
+    };
     QByteArray ends;
     for (const char* text : texts)
-        ends += QByteArray(ends.isEmpty() ? "" : " UNION ") + R"(SELECT "id" FROM ")" + table + R"(" WHERE lower(substr(")"
-                + text + R"(", -2)) = ?1)";
+        ends += QByteArray(ends.isEmpty() ? "" : " UNION ") + endsOf(text);
     auto count = c.cached("SELECT count(*) FROM (" + ends + " LIMIT ?2)");
     count.bindAll({key, fewCandidates});
     if (count.step())
@@ -242,9 +252,9 @@ QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding
     if (limit <= 0)
         return {};
     if (!trigrams) {
-        if (const auto key = HistorySearch::pairKey(*text)) {
+        if (const auto key = HistorySearch::shortKey(*text)) {
             auto found = readStoppingWhenCancelled(db, [&](Connection& c) {
-                return searchPair(c, coding, matchAny, texts, *key, pattern, limit);
+                return searchShort(c, coding, matchAny, texts, *key, pattern, limit);
             });
             if (found)
                 return *std::move(found);

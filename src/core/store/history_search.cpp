@@ -73,9 +73,9 @@ std::optional<QString> trigramQuery(const QString& text)
     return trigrams.join(QStringLiteral(" AND "));
 }
 
-std::optional<QString> pairKey(const QString& text)
+std::optional<QString> shortKey(const QString& text)
 {
-    if (text.size() != 2)
+    if (text.size() != 1 && text.size() != 2)
         return std::nullopt;
     QString key;
     for (const QChar ch : text) {

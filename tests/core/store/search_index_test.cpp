@@ -266,12 +266,13 @@ TEST(HistorySearchIndex, ManyCandidatesAreReadNewestFirst)
 TEST(HistorySearchIndex, ShortSearchesReadSlicesThatMissAndRepeatNoRow)
 {
     // 9,000 rows, ten to a creation time, so that slices end inside runs of equal times;
-    // every third holds "zq". One letter makes no trigram and has no index of its own.
+    // every one holds "z" and every third "zq". A letter in so many rows is read newest
+    // first, a slice at a time, as a search with no index of its own is.
     RandomHistory h;
     h.store.db().write([&](Connection& c) {
         for (int i = 0; i < 9000; ++i) {
             DictationRecord r(utc(2024, 1, 1).addSecs(i / 10 * 60), 1.0, true);
-            r.rawText = i % 3 == 0 ? QStringLiteral("a zq b") : QStringLiteral("a b");
+            r.rawText = i % 3 == 0 ? QStringLiteral("a zq b") : QStringLiteral("a z b");
             auto insert = c.cached(dictationCoding().insertSql());
             dictationCoding().bindInsert(insert, r);
             insert.run();
@@ -289,10 +290,11 @@ TEST(HistorySearchIndex, ShortSearchesReadSlicesThatMissAndRepeatNoRow)
     EXPECT_EQ(RandomHistory::ids(h.store.recent(2500, QStringLiteral("z"))), h.scan("dictation", texts, QStringLiteral("z")).mid(0, 2500));
 }
 
-TEST(HistorySearchIndex, APairIsFoundWhereverItStandsInATextAsTheScanFindsIt)
+TEST(HistorySearchIndex, ALetterOrAPairIsFoundWhereverItStandsInATextAsTheScanFindsIt)
 {
-    // The pair alone, at a text's start, inside, at its end, in each column and case; near
-    // misses; the same rows again beyond the page of candidates the indexes are read for.
+    // The pair or the letter alone, at a text's start, inside, among its last two characters,
+    // at its end, in each column and case; near misses; the same rows again beyond the page
+    // of candidates the indexes are read for.
     RandomHistory h;
     const QList<std::array<const char*, 3>> texts = {
         {"zq", nullptr, nullptr},    {nullptr, "abZQ", nullptr}, {nullptr, nullptr, "zQy in the middle"},
@@ -313,7 +315,8 @@ TEST(HistorySearchIndex, APairIsFoundWhereverItStandsInATextAsTheScanFindsIt)
         h.store.insert(command);
     }
     const char* searches[] = {"zq", "ZQ", "Qz", "z ", " q", "q.", "Q\"", "en", "EN", "nd", "xy", "kq", "Éz", "zÉ",
-                              "0%", "%", "a_", "_b", "e%", "zq "};
+                              "0%", "%", "a_", "_b", "e%", "zq ", "z", "Z", "q", "Q", "y", "x", "X", ".", "\"", "k", "d",
+                              "n", "e", "É", "_", " ", "w"};
     for (const char* search : searches) {
         const QString q = QString::fromUtf8(search);
         EXPECT_EQ(RandomHistory::ids(h.store.recent(100, q)),
@@ -395,12 +398,12 @@ TEST(HistorySearchIndex, TheMigrationIndexesTheRowsAlreadyThere)
     EXPECT_EQ(store.recent(10, QStringLiteral("numbers")).size(), 1);
     EXPECT_EQ(store.recentCommands(10, QStringLiteral("SHORT")).size(), 1);
     auto c = Connection::open(path);
-    EXPECT_EQ(appliedMigrations(*c).last(), QStringLiteral("v5-search-pairs"));
+    EXPECT_EQ(appliedMigrations(*c).last(), QStringLiteral("v6-search-letters"));
     EXPECT_EQ(columnTexts(*c, R"(SELECT rowid FROM dictation_search WHERE dictation_search MATCH '"rly"')"),
               QStringList{QStringLiteral("1")});
 }
 
-TEST(HistorySearchIndex, AHistoryIndexedByTrigramsAloneGainsThePairsAndKeepsItsSearches)
+TEST(HistorySearchIndex, AHistoryIndexedByTrigramsAloneGainsThePairsAndLettersAndKeepsItsSearches)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tovik.sqlite"));
@@ -418,7 +421,8 @@ TEST(HistorySearchIndex, AHistoryIndexedByTrigramsAloneGainsThePairsAndKeepsItsS
         const char* search;
         int dictations;
         int commands;
-    } cases[] = {{"numbers", 1, 0}, {"ok", 2, 0}, {"OK", 2, 0}, {"ka", 1, 0}, {"go", 0, 1}, {"sh", 0, 1}, {"qz", 0, 0}};
+    } cases[] = {{"numbers", 1, 0}, {"ok", 2, 0}, {"OK", 2, 0}, {"ka", 1, 0}, {"go", 0, 1}, {"sh", 0, 1}, {"qz", 0, 0},
+                 {"K", 2, 1}, {"p", 1, 0}, {"G", 0, 1}, {"z", 0, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(store.recent(10, QString::fromUtf8(c.search)).size(), c.dictations) << c.search;
         EXPECT_EQ(store.recentCommands(10, QString::fromUtf8(c.search)).size(), c.commands) << c.search;
@@ -428,8 +432,9 @@ TEST(HistorySearchIndex, AHistoryIndexedByTrigramsAloneGainsThePairsAndKeepsItsS
     later.cleanedText = QStringLiteral("qz");
     store.insert(later);
     EXPECT_EQ(store.recent(10, QStringLiteral("QZ")).size(), 1);
+    EXPECT_EQ(store.recent(10, QStringLiteral("Z")).size(), 1);
     auto c = Connection::open(path);
-    EXPECT_EQ(appliedMigrations(*c).last(), QStringLiteral("v5-search-pairs"));
+    EXPECT_EQ(appliedMigrations(*c).last(), QStringLiteral("v6-search-letters"));
 }
 
 } // namespace
