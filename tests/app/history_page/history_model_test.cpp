@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QThread>
 #include <atomic>
 #include <condition_variable>
@@ -16,6 +17,7 @@
 #include <limits>
 #include <malloc.h>
 #include <mutex>
+#include <tuple>
 
 namespace tovik::test {
 namespace {
@@ -133,6 +135,20 @@ TEST(HistoryModelTest, TheFirstPageIsTheStartOfTheWholeAnswer)
         std::optional<QList<HistoryItem>> first;
         const QList<HistoryItem> whole = HistoryModel::read(*store, search, [&](QList<HistoryItem> rows) { first = rows; });
         EXPECT_EQ(whole.size(), HistoryModel::read(*store, search).size()) << search.toStdString();
+        // Newest first; at equal times a dictation first, then the higher row number; none
+        // twice.
+        QSet<QString> keys;
+        for (qsizetype i = 0; i < whole.size(); ++i) {
+            keys.insert(itemID(whole[i]).key());
+            if (i == 0)
+                continue;
+            const HistoryItemID a = itemID(whole[i - 1]), b = itemID(whole[i]);
+            const auto order = [](const HistoryItem& item, const HistoryItemID& id) {
+                return std::tuple(createdAt(item), id.kind == HistoryItemID::Kind::dictation, id.number);
+            };
+            ASSERT_GT(order(whole[i - 1], a), order(whole[i], b)) << search.toStdString() << " row " << i;
+        }
+        EXPECT_EQ(keys.size(), whole.size()) << search.toStdString();
         if (!first)
             continue; // a page held everything: the whole answer came at once
         ASSERT_FALSE(first->isEmpty()) << search.toStdString();
