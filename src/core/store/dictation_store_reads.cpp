@@ -237,6 +237,40 @@ QList<Record> searchSlices(DatabaseQueue& db, const RecordCoding<Record>& coding
     return found;
 }
 
+// Rows a short search reads first, newest first: a key in a tenth of the rows or more fills
+// a page from them.
+constexpr qint64 probeRows = 500;
+
+// The rows among the newest probeRows that match, newest first; whether those were the
+// whole table.
+template <class Record>
+struct Slice {
+    QList<Record> rows;
+    bool wholeTable = false;
+    qsizetype size() const { return rows.size(); }
+};
+
+template <class Record>
+Slice<Record> newestSlice(Connection& c, const RecordCoding<Record>& coding, const QByteArray& matchAny,
+                          const QString& pattern, qint64 limit)
+{
+    const QByteArray table = coding.table();
+    auto edge = c.cached(R"(SELECT "createdAt" FROM ")" + table + R"(" ORDER BY "createdAt" DESC LIMIT 1 OFFSET ?)");
+    edge.bindAll({probeRows - 1});
+    Slice<Record> slice;
+    if (!edge.step()) {
+        slice.wholeTable = true;
+        slice.rows = fetch(c, coding, " WHERE " + matchAny + R"( ORDER BY "createdAt" DESC LIMIT ?)",
+                           {pattern, pattern, pattern, limit});
+        return slice;
+    }
+    slice.rows = fetch(c, coding,
+                       R"( INDEXED BY ")" + table + R"(_on_createdAt" WHERE "createdAt" >= ? AND )" + matchAny
+                           + R"( ORDER BY "createdAt" DESC LIMIT ?)",
+                       {edge.value(0), pattern, pattern, pattern, limit});
+    return slice;
+}
+
 template <class Record>
 QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding, const char* matchAny,
                            const SearchedTexts& texts, int limit, const std::optional<QString>& search,
@@ -253,7 +287,12 @@ QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding
         return {};
     if (!trigrams) {
         if (const auto key = HistorySearch::shortKey(*text)) {
-            auto found = readStoppingWhenCancelled(db, [&](Connection& c) {
+            // A common key fills its page from the newest rows at once, sooner than the
+            // trigram index counts the rows of the trigrams it begins (each a long list).
+            auto found = readStoppingWhenCancelled(db, [&](Connection& c) -> std::optional<QList<Record>> {
+                auto newest = newestSlice(c, coding, matchAny, pattern, limit);
+                if (newest.size() >= limit || newest.wholeTable)
+                    return std::move(newest.rows);
                 return searchShort(c, coding, matchAny, texts, *key, pattern, limit);
             });
             if (found)

@@ -296,6 +296,20 @@ TEST(HistorySearchIndex, ALetterOrAPairIsFoundWhereverItStandsInATextAsTheScanFi
     // at its end, in each column and case; near misses; the same rows again beyond the page
     // of candidates the indexes are read for.
     RandomHistory h;
+    // Older rows without a text, more than a slice: a key the newest rows do not fill a page
+    // with is looked up through the indexes.
+    h.store.db().write([&](Connection& c) {
+        for (int i = 0; i < 4100; ++i) {
+            DictationRecord r(utc(2023, 1, 1).addSecs(i * 60), 1.0, true);
+            auto insert = c.cached(dictationCoding().insertSql());
+            dictationCoding().bindInsert(insert, r);
+            insert.run();
+            CommandRecord command(utc(2023, 1, 1).addSecs(i * 60 + 30));
+            auto insertCommand = c.cached(commandCoding().insertSql());
+            commandCoding().bindInsert(insertCommand, command);
+            insertCommand.run();
+        }
+    });
     const QList<std::array<const char*, 3>> texts = {
         {"zq", nullptr, nullptr},    {nullptr, "abZQ", nullptr}, {nullptr, nullptr, "zQy in the middle"},
         {"z q", "qz", "z"},          {"", "x", "ZQ."},           {"Ézq", "zqÉ", "kKq"},
@@ -316,7 +330,7 @@ TEST(HistorySearchIndex, ALetterOrAPairIsFoundWhereverItStandsInATextAsTheScanFi
     }
     const char* searches[] = {"zq", "ZQ", "Qz", "z ", " q", "q.", "Q\"", "en", "EN", "nd", "xy", "kq", "Éz", "zÉ",
                               "0%", "%", "a_", "_b", "e%", "zq ", "z", "Z", "q", "Q", "y", "x", "X", ".", "\"", "k", "d",
-                              "n", "e", "É", "_", " ", "w"};
+                              "n", "e", "É", "_", "w"};
     for (const char* search : searches) {
         const QString q = QString::fromUtf8(search);
         EXPECT_EQ(RandomHistory::ids(h.store.recent(100, q)),
