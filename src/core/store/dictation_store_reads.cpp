@@ -96,19 +96,31 @@ constexpr qint64 newestRows = 4000;
 // are the candidates, and LIKE decides among them. Each road gives the LIKE search's rows.
 template <class Record>
 QList<Record> searchIndexed(Connection& c, const RecordCoding<Record>& coding, const QByteArray& matchAny,
-                            const QString& trigrams, const QString& pattern, qint64 limit)
+                            const QString& trigrams, const std::optional<QString>& wider, const QString& pattern,
+                            qint64 limit)
 {
     const QByteArray table = coding.table();
     const QByteArray index = table + "_search";
     const QByteArray candidates = R"("id" IN (SELECT rowid FROM ")" + index + R"(" WHERE ")" + index + R"(" MATCH ?))";
     const QByteArray newest = R"( ORDER BY "createdAt" DESC LIMIT ?)";
 
-    auto count = c.cached(R"(SELECT count(*) FROM (SELECT 1 FROM ")" + index + R"(" WHERE ")" + index
-                          + R"(" MATCH ? LIMIT ?))");
-    count.bindAll({trigrams, fewCandidates});
-    if (count.step() && count.int64(0) < fewCandidates)
+    const QByteArray counting = R"(SELECT count(*) FROM (SELECT 1 FROM ")" + index + R"(" WHERE ")" + index
+                                + R"(" MATCH ? LIMIT ?))";
+    const auto few = [&c, &counting](const QString& query) {
+        auto count = c.cached(counting);
+        count.bindAll({query, fewCandidates});
+        return count.step() && count.int64(0) < fewCandidates;
+    };
+    // Counting is cheap beside reading thousands of candidates: where the pairs of words
+    // leave that many, the words' own trigrams may narrow them down.
+    std::optional<QString> narrow;
+    if (few(trigrams))
+        narrow = trigrams;
+    else if (wider && few(*wider))
+        narrow = wider;
+    if (narrow)
         return fetch(c, coding, " WHERE " + candidates + " AND " + matchAny + newest,
-                     {trigrams, pattern, pattern, pattern, limit});
+                     {*narrow, pattern, pattern, pattern, limit});
 
     // Matches among the newest rows, when they fill the page, are the newest of all.
     auto edge = c.cached(R"(SELECT "createdAt" FROM ")" + table + R"(" ORDER BY "createdAt" DESC LIMIT 1 OFFSET ?)");
@@ -301,7 +313,7 @@ QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding
         return searchSlices(db, coding, matchAny, pattern, limit, soFar);
     }
     return readStoppingWhenCancelled(db, [&](Connection& c) {
-        return searchIndexed(c, coding, matchAny, *trigrams, pattern, limit);
+        return searchIndexed(c, coding, matchAny, *trigrams, HistorySearch::widerTrigramQuery(*text), pattern, limit);
     });
 }
 

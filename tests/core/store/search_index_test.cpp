@@ -49,6 +49,24 @@ TEST(HistorySearchIndex, QueriesTheTrigramsOfEveryLongEnoughRun)
         else
             EXPECT_FALSE(query) << c.search;
     }
+    // The wider query of a phrase whose pairs of words were the query alone: four of those
+    // at most, then the words' own trigrams, spread; none for the others.
+    const struct {
+        const char* search;
+        std::optional<const char*> query;
+    } wider[] = {
+        {"the meeting tom", R"("e m" AND "g t" AND "the" AND " me" AND "eet" AND "tin" AND "ng " AND "tom")"},
+        {"agreed to ship next week after", R"("d t" AND "o s" AND "p n" AND "k a" AND "agr" AND " sh" AND "xt " AND "ter")"},
+        {"send the", std::nullopt},
+        {"meeting", std::nullopt},
+    };
+    for (const auto& c : wider) {
+        const auto query = HistorySearch::widerTrigramQuery(QString::fromUtf8(c.search));
+        if (c.query)
+            EXPECT_EQ(query, QString::fromUtf8(*c.query)) << c.search;
+        else
+            EXPECT_FALSE(query) << c.search;
+    }
 }
 
 // Characters where the index and LIKE could part: both cases of ASCII letters, letters
@@ -261,6 +279,16 @@ TEST(HistorySearchIndex, ManyCandidatesAreReadNewestFirst)
     EXPECT_EQ(RandomHistory::ids(h.store.recent(50000, QStringLiteral("abcd"))), found);
     EXPECT_EQ(RandomHistory::ids(h.store.recent(50000, QStringLiteral("abc"))).size(), 4105);
     EXPECT_EQ(RandomHistory::ids(h.store.recent(4, QStringLiteral("bc b"))).size(), 4);
+    // The same rows hold both pairs of words of "one two three" ("e t", "o t") but none of its
+    // words: the words' trigrams narrow the candidates down; the answer is the scan's.
+    QList<qint64> phrase;
+    phrase.prepend(add("ONE two three"));
+    for (int i = 0; i < 4100; ++i)
+        add("xe tx xo tx");
+    phrase.prepend(add("one two three four"));
+    add("one two thre");
+    EXPECT_EQ(RandomHistory::ids(h.store.recent(50000, QStringLiteral("one two three"))), phrase);
+    EXPECT_EQ(RandomHistory::ids(h.store.recent(1, QStringLiteral("one two three"))), phrase.mid(0, 1));
 }
 
 TEST(HistorySearchIndex, ShortSearchesReadSlicesThatMissAndRepeatNoRow)
