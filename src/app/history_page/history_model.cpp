@@ -4,6 +4,7 @@
 #include "core/concurrency/task_context.h"
 #include "core/memory/freed_heap.h"
 #include "core/store/dictation_store.h"
+#include "core/text/unicode_text.h"
 #include "ui/draw/image_cache.h"
 #include "ui/text/text_layout.h"
 
@@ -248,7 +249,20 @@ void HistoryModel::setSearch(const QString& text, bool fromField)
 {
     if (text == m_search)
         return;
+    // Spaces typed at either end search for the same text: the answer shown, or the read
+    // under way, is already its answer.
+    const bool sameQuery = !m_forgotten && unicode::trimmedHorizontal(text) == unicode::trimmedHorizontal(m_search);
     m_search = text;
+    if (sameQuery) {
+        if (unicode::trimmedHorizontal(m_shownSearch) == unicode::trimmedHorizontal(text))
+            m_shownSearch = text;
+        Q_EMIT searched();
+        if (fromField)
+            Q_EMIT changed();
+        else
+            announceEdited();
+        return;
+    }
     m_searchAway.cancel();
     if (!m_searchMarks)
         m_searchMarks = SearchMarks{ui::TextLayout::mark(), ui::ImageCache::mark()};
@@ -505,7 +519,10 @@ void HistoryModel::publish(Prepared prepared, quint64 generation)
     m_complete = prepared.complete;
     if (m_complete)
         m_keptCounts.reset();
-    m_shownSearch = std::move(prepared.search);
+    // A read for the same text with other spaces at its ends answers the search of now.
+    m_shownSearch = unicode::trimmedHorizontal(prepared.search) == unicode::trimmedHorizontal(m_search)
+                        ? m_search
+                        : std::move(prepared.search);
     // Each search replaces the answer before it: over a long history that is tens of
     // megabytes, which would otherwise stay with the process until the page is left.
     if (m_items && m_items->size() >= giveBackRows) {

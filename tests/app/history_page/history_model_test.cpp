@@ -79,6 +79,33 @@ TEST(HistoryModelTest, AShortSearchAnswersWithItsFirstRowsThenAll)
         ASSERT_GE(createdAt(model.items()[i - 1]), createdAt(model.items()[i]));
 }
 
+TEST(HistoryModelTest, SpacesAtTheEndsOfASearchKeepItsAnswer)
+{
+    auto store = history();
+    HistoryModel model(store);
+    std::atomic<int> reads{0};
+    model.setReader([store, &reads](const QString& search, const std::function<void(QList<HistoryItem>)>& firstRows) {
+        ++reads;
+        return HistoryModel::read(*store, search, firstRows);
+    });
+    model.setSearch(QStringLiteral("zq"), true);
+    ASSERT_TRUE(until([&] { return model.complete() && model.items().size() == 3001; }));
+    const int before = reads;
+    // Typed on: a space, then another; then a space typed before a read's answer came.
+    for (const QString& text : {QStringLiteral("zq "), QStringLiteral(" zq  ")}) {
+        model.setSearch(text, true);
+        EXPECT_EQ(model.search(), text);
+        EXPECT_EQ(model.shownSearch(), text);
+        EXPECT_EQ(model.items().size(), 3001);
+    }
+    EXPECT_EQ(reads, before);
+    model.setSearch(QStringLiteral("ab"), true);
+    model.setSearch(QStringLiteral("ab "), true);
+    ASSERT_TRUE(until([&] { return model.complete() && model.items().size() == 6001; }));
+    EXPECT_EQ(model.shownSearch(), QStringLiteral("ab "));
+    EXPECT_EQ(reads, before + 1);
+}
+
 TEST(HistoryModelTest, AnOlderSearchNeverShowsOverANewerOne)
 {
     HistoryModel model(history());
