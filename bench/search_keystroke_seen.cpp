@@ -305,10 +305,14 @@ int main(int argc, char** argv)
         int unchangedOurs = 0, unchangedTheirs = 0;
         const QList<double> ours50 = firsts(it.value(), &unchangedOurs);
         const QList<double> theirs50 = firsts(seen[1].value(it.key()), &unchangedTheirs);
-        std::printf("search %s: key to changed list %s (%d unchanged) | bare Qt %s (%d unchanged) | ratio p50 %.2f p90 %.2f\n",
-                    qPrintable(it.key()), qPrintable(figures(ours50)), unchangedOurs, qPrintable(figures(theirs50)),
-                    unchangedTheirs, percentile(ours50, 0.5) / percentile(theirs50, 0.5),
-                    percentile(ours50, 0.9) / percentile(theirs50, 0.9));
+        // A key that leaves the bare list as it was (the same rows) shows it nothing to time.
+        const QString ratio = theirs50.isEmpty() || ours50.isEmpty()
+                                  ? QStringLiteral("ratio none (the bare list did not change)")
+                                  : QString::asprintf("ratio p50 %.2f p90 %.2f", percentile(ours50, 0.5) / percentile(theirs50, 0.5),
+                                                      percentile(ours50, 0.9) / percentile(theirs50, 0.9));
+        std::printf("search %s: key to changed list %s (%d unchanged) | bare Qt %s (%d unchanged) | %s\n",
+                    qPrintable(it.key()), qPrintable(figures(ours50)), unchangedOurs,
+                    theirs50.isEmpty() ? "none" : qPrintable(figures(theirs50)), unchangedTheirs, qPrintable(ratio));
     }
     for (const QString& query : QStringList{QStringLiteral("z"), QStringLiteral("e")} + kPhrases) {
         const auto [ms, rows] = shellLike(history, query);
