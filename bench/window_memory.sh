@@ -2,9 +2,8 @@
 # The real program's memory with its main window, measured from outside as a user meets it:
 # tovik in the tray over a generated history on a desktop of its own (run_desktop.sh), the
 # window opened by a second `tovik --show-window`, every page clicked, three History searches
-# typed, the window closed. Prints the steps' resident memory (RSS, from smaps_rollup, with its
-# anonymous part; the file-backed rest is the program's code, Qt's and the fonts), then the
-# goals' rows with the machine's load beside a bare Qt 6 program's figure from the same run.
+# typed, the window closed. Prints the steps' resident memory, then the goals' rows with the
+# machine's load beside a bare Qt 6 program's figure from the same run.
 # Goals: at most 150 MiB with the window open after every page and after the searches, at
 # most 80 MiB a minute after the close.
 # Usage: bench/window_memory.sh [build folder, default build] [dictations, default 50000]
@@ -18,16 +17,13 @@ TOVIK_DESKTOP_SCREEN=1600x1000x24 "$here/tests/desktop/run_desktop.sh" "$build/t
   "$build/src/app/tovik" --window "$build/tests/desktop/make_history" "$dictations" | tee "$out"
 load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
 field() { awk -v at="$1" -v name="$2" 'index($0, at) { for (i = 1; i <= NF; i++) if ($i == name) { print $(i + 1); exit } }' "$out"; }
-# "RSS (anonymous A)" of the first step matching, or of the step with the most resident memory.
-both() { awk -v at="$1" 'index($0, at) { for (i = 1; i <= NF; i++) { if ($i == "RSS") r = $(i + 1); if ($i == "anonymous") a = $(i + 1) } print r " MB (anonymous " a ")"; exit }' "$out"; }
-worst() { grep "$1" "$out" | awk '{ for (i = 1; i <= NF; i++) { if ($i == "RSS") r = $(i + 1); if ($i == "anonymous") a = $(i + 1) } print r " MB (anonymous " a ")" }' | sort -g | tail -1; }
-bare="bare Qt 6: $(both 'a bare Qt 6 program')"
+worst() { grep "$1" "$out" | awk '{ for (i = 1; i <= NF; i++) if ($i == "RSS") print $(i + 1) }' | sort -g | tail -1; }
+bare="bare Qt 6: $(field 'a bare Qt 6 program' RSS) MB"
 echo
-echo "window memory over $dictations dictations, resident (RSS) with its anonymous part, MB"
-echo "(load $load_before -> $load_after; $bare)"
+echo "window memory over $dictations dictations (load $load_before -> $load_after; $bare)"
 printf '%-44s %-10s %s\n' "opening the window, peak" "" "$(field 'window open' peak) MB"
-printf '%-44s %-10s %s\n' "after every page, worst" "<= 150" "$(worst '\] after ')"
-printf '%-44s %-10s %s\n' "after the searches, worst" "<= 150" "$(worst 'searched')"
-printf '%-44s %-10s %s\n' "the searched History 30 s later" "<= 150" "$(both '30 s on the searched')"
-printf '%-44s %-10s %s\n' "another page after the searches" "<= 150" "$(both 'Insights after the searches')"
-printf '%-44s %-10s %s\n' "a minute after the close" "<= 80" "$(both 'a minute after the close')"
+printf '%-44s %-10s %s\n' "after every page, worst" "<= 150" "$(worst '\] after ') MB"
+printf '%-44s %-10s %s\n' "after the searches, worst" "<= 150" "$(worst 'searched') MB"
+printf '%-44s %-10s %s\n' "the searched History 30 s later" "<= 150" "$(field '30 s on the searched' RSS) MB"
+printf '%-44s %-10s %s\n' "another page after the searches" "<= 150" "$(field 'Insights after the searches' RSS) MB"
+printf '%-44s %-10s %s\n' "a minute after the close" "<= 80" "$(field 'a minute after the close' RSS) MB"
