@@ -30,7 +30,9 @@ rows_table=(
   "start|bench_dictation_pipeline|dictation"
   "tray|tovik idle_memory make_history|tray"
   "window-memory|bench_history_memory|window_memory"
+  "window-memory-seen|tovik idle_memory make_history|window_memory_seen"
   "search-keystroke|bench_history_page|search_keystroke"
+  "search-seen|tovik make_history bench_search_keystroke_seen bare_qt_search|search_seen"
   "search-phrase|bench_history_store|search_phrase"
   "insights|bench_insights_reload bench_insights_page bench_main_window|insights"
   "switch|tovik make_history|switch"
@@ -235,20 +237,72 @@ run_search_keystroke() {
     "sqlite3 shell, plain LIKE: worst $(num "$(value "$results" BM_ShellLikeSearch shell_like_worst_ms)" 0) ms" "$at"
 }
 
-# The phrase and the rare pair through the store at 100,000.
+# The phrases that find rows and the rare pair through the store at 100,000.
 run_search_phrase() {
   local at
   at="$(load)"
   local results="$logs/search-phrase.json"
   run_logged search-phrase "${unpinned[@]}" "$build/bench/bench_history_store" \
-    --benchmark_filter='^(storeSearchPhrase|storeSearchTwoLetters|storeSearchTwoLettersFirstAnswer|shellSearchWord)/100000' \
+    --benchmark_filter='^(storeSearchFoundPhrase|storeSearchTwoLetters|storeSearchTwoLettersFirstAnswer|shellSearchWord)/100000' \
     --benchmark_out="$results" --benchmark_out_format=json
-  ms() { local us; us="$(value "$results" "^$1/100000" real_time)"; [[ -n "$us" ]] && num "$(awk -v u="$us" 'BEGIN { print u / 1000 }')" 2 || printf '?'; }
-  local shell="sqlite3 shell, plain LIKE scan of a word: $(ms shellSearchWord) ms"
-  emit "phrase of common words, 100k" "< 20 ms" "$(ms storeSearchPhrase) ms ($(num "$(value "$results" '^storeSearchPhrase/100000' rows)") rows)" "$shell" "$at"
+  ms() { local us; us="$(value "$results" "^$1" real_time)"; [[ -n "$us" ]] && num "$(awk -v u="$us" 'BEGIN { print u / 1000 }')" 2 || printf '?'; }
+  local shell="sqlite3 shell, plain LIKE scan of a word: $(ms shellSearchWord/100000) ms"
+  local phrases="" i label
+  for i in 0 1 2 3; do
+    label="$(awk -v row="^storeSearchFoundPhrase/100000/$i$" '$1 == "\"name\":" { n = $2; gsub(/[",]/, "", n); within = n ~ row; next }
+      within && $1 == "\"label\":" { sub(/^[^:]*: "/, ""); sub(/",?$/, ""); print; exit }' "$results")"
+    phrases+="${phrases:+; }\"${label:-?}\" $(ms "storeSearchFoundPhrase/100000/$i$") ms ($(num "$(value "$results" "^storeSearchFoundPhrase/100000/$i$" rows)") rows)"
+  done
+  emit "phrases of common words that find rows, 100k" "< 20 ms" "$phrases" "$shell" "$at"
   emit "two letters that match nothing, 100k" "< 20 ms" \
-    "whole $(ms storeSearchTwoLetters) ms ($(num "$(value "$results" '^storeSearchTwoLetters/100000' rows)") rows); to its first answer $(ms storeSearchTwoLettersFirstAnswer) ms" \
+    "whole $(ms storeSearchTwoLetters/100000) ms ($(num "$(value "$results" '^storeSearchTwoLetters/100000' rows)") rows); to its first answer $(ms storeSearchTwoLettersFirstAnswer/100000) ms" \
     "$shell" "$at"
+}
+
+# The real program's memory with its window over 50,000, measured from outside (window_memory.sh:
+# opened by a second copy, every page clicked, three searches typed, closed): resident memory
+# (RSS) with its anonymous part, beside a bare Qt 6 program on the same desktop.
+run_window_memory_seen() {
+  local at
+  at="$(load)"
+  run_logged window-memory-seen "${unpinned[@]}" "$here/bench/window_memory.sh" "$build" 50000
+  local out="$logs/window-memory-seen.out"
+  step() { awk -v at="$1" 'index($0, at) { for (i = 1; i <= NF; i++) { if ($i == "RSS") r = $(i + 1); if ($i == "anonymous") a = $(i + 1) } print r, a; exit }' "$out"; }
+  worst() { grep "$1" "$out" | awk '{ for (i = 1; i <= NF; i++) { if ($i == "RSS") r = $(i + 1); if ($i == "anonymous") a = $(i + 1) } print r, a }' | sort -g | tail -1; }
+  local rss anon bare_rss bare_anon
+  read -r bare_rss bare_anon <<<"$(step 'a bare Qt 6 program')"
+  local bare="a bare Qt 6 program on the same desktop: RSS $(num "$bare_rss" 1) MB (anonymous $(num "$bare_anon" 1))"
+  read -r rss anon <<<"$(worst '\] after ')"
+  emit "window open over 50,000, after every page (seen), worst" "<= 150 MiB" "RSS $(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
+  read -r rss anon <<<"$(worst 'searched')"
+  emit "window open over 50,000, after three searches (seen), worst" "<= 150 MiB" "RSS $(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
+  read -r rss anon <<<"$(step 'Insights after the searches')"
+  emit "window open over 50,000, another page after the searches (seen)" "<= 150 MiB" "RSS $(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
+  read -r rss anon <<<"$(step 'a minute after the close')"
+  emit "over 50,000, a minute after the window's close (seen)" "<= 80 MiB" "RSS $(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
+}
+
+# The History search keystroke over 100,000 seen from outside on two cores: keys typed through
+# XTest to the first changed pixels of the list, beside a bare Qt 6 line edit over a list view
+# of the same texts, key for key, and the sqlite3 shell's plain LIKE scan of each query.
+run_search_seen() {
+  local history="$logs/search-seen-history.sqlite"
+  "${unpinned[@]}" "$build/tests/desktop/make_history" "$history" 100000 >/dev/null
+  local at
+  at="$(load)"
+  run_logged search-seen "${unpinned[@]}" dbus-run-session -- "$build/bench/bench_search_keystroke_seen" \
+    --tovik "$build/src/app/tovik" --bare "$build/bench/bare_qt_search" --history "$history" \
+    --cores "${TOVIK_SEEN_CORES:-0,1}" --rounds "${TOVIK_SEARCH_ROUNDS:-2}" --log "$logs/search-seen-tovik.log"
+  local out="$logs/search-seen.out" shell
+  shell="$(sed -n 's/^shell \(.*\): plain LIKE scan \(.*\)$/\1 \2/p' "$out" | paste -sd ';' - | sed 's/;/; /g')"
+  # "search <case>: key to changed list A (n unchanged) | bare Qt B (m unchanged) | ratio ..."
+  sed -n 's/^search \([^:]*\): key to changed list \(.*\) | bare Qt \(.*\) | \(ratio .*\)$/\1|\2|\3|\4/p' "$out" |
+    while IFS='|' read -r case ours theirs ratio; do
+      echo "| History search keystroke seen at 100k, $case, cores ${TOVIK_SEEN_CORES:-0,1} | p90 < 50 ms, <= 2x bare Qt | key to changed list: $ours | bare Qt: $theirs; $ratio | $at |"
+    done >"$logs/search-seen.rows"
+  mapfile -t -O "${#table[@]}" table <"$logs/search-seen.rows"
+  emit "the same queries in the sqlite3 shell, 100k" "" "" "${shell:-?}" "$at"
+  rm -f "$history"
 }
 
 # The Insights reload with its read, and the first range switch, on one core.
