@@ -52,17 +52,16 @@ desktop_show_logs() {
   return 0
 }
 
-# desktop_remove_work <folders...>: removes the run's folders. The document portal, started
-# by the bus on demand, mounts a FUSE folder at $XDG_RUNTIME_DIR/doc that can outlive its
-# bus: it is unmounted first, and a folder that still cannot go is reported, not a failed test.
-desktop_remove_work() {
-  local folder mount
+# desktop_remove <folders...>: removes the run's folders once the programs are gone. The portal's
+# document store mounts a file system in the runtime folder, which can outlive the session bus
+# for a moment: it is let go first, and a folder that still cannot go fails no test.
+desktop_remove() {
+  local folder
   for folder in "$@"; do
-    [[ -d "$folder" ]] || continue
-    while read -r mount; do
-      fusermount3 -u -z "$mount" 2>/dev/null || fusermount -u -z "$mount" 2>/dev/null || umount -l "$mount" 2>/dev/null || true
-    done < <(awk -v root="$folder/" 'index($5, root) == 1 { print $5 }' /proc/self/mountinfo)
-    rm -rf "$folder" 2>/dev/null || echo "${desktop_name:-desktop} test: left $folder behind" >&2
+    if [[ -d "$folder/run/doc" ]]; then
+      fusermount3 -u -z "$folder/run/doc" 2>/dev/null || fusermount -u -z "$folder/run/doc" 2>/dev/null || true
+    fi
+    rm -rf "$folder" 2>/dev/null || { sleep 0.5; rm -rf "$folder" 2>/dev/null; } || echo "${desktop_name:-desktop} test: $folder was left behind" >&2
   done
   return 0
 }

@@ -274,11 +274,3 @@ TEST_F(DesktopShell, AnUnknownSwitchIsAClearErrorAndStartsNothing)
 
 } // namespace
 } // namespace tovik::desktop
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}
