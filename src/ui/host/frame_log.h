@@ -3,7 +3,7 @@
 namespace tovik::ui::frame_log {
 
 // TOVIK_FRAME_LOG=1: each frame's steps on standard error, timed from the input that came
-// before it (a press, a release, a key), for a look at where a switch spends its time.
+// before it (a press, and its release), for a look at where a switch spends its time.
 // Read once; off, each call is one test of a flag.
 bool on();
 // An input arrived: the steps after it are timed from here.
