@@ -13,7 +13,9 @@
 #   --tray-minutes  how long the tray row waits after its dictation (default 5)
 #   --no-build      use what the build folder holds
 # TOVIK_BUILD_DIR names the build folder (default build/); the logs and the table are kept in
-# <build>/speed-table/. Without a display the run starts its own (Xvfb and a session bus).
+# <build>/speed-table/. TOVIK_SEEN_CORES names the two cores of the rows seen from outside
+# (the page switches, the window's opening; default 0,1). Without a display the run starts
+# its own (Xvfb and a session bus).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TOVIK_BUILD_DIR:-$here/build}"
@@ -349,7 +351,7 @@ run_switch() {
   rm -f "$history"
 }
 
-# Page switches over 50,000 seen from outside on two cores (0,1): the press sent through XTest
+# Page switches over 50,000 seen from outside on two cores (0,1, or TOVIK_SEEN_CORES): the press sent through XTest
 # to the first changed pixels of the page on the X server, beside a bare Qt 6 window with a
 # stacked widget on a display of its own, press for press. The rows above are the program's
 # own timers of the same switches, its breakdown. The same run opens the window again from the
@@ -359,20 +361,27 @@ run_switch_seen() {
   "${unpinned[@]}" "$build/tests/desktop/make_history" "$history" 50000 >/dev/null
   local at
   at="$(load)"
+  local pair="${TOVIK_SEEN_CORES:-0,1}"
   run_logged switch-seen "${unpinned[@]}" dbus-run-session -- "$build/bench/bench_page_switch_seen" \
-    --tovik "$build/src/app/tovik" --bare "$build/bench/bare_qt_pages" --history "$history" --cores 0,1 \
-    --rounds "${TOVIK_SWITCH_ROUNDS:-5}" --opens "${TOVIK_OPEN_ROUNDS:-5}" --log "$logs/switch-seen-tovik.log"
+    --tovik "$build/src/app/tovik" --bare "$build/bench/bare_qt_pages" --history "$history" --cores "$pair" \
+    --rounds "${TOVIK_SWITCH_ROUNDS:-5}" --opens "${TOVIK_OPEN_ROUNDS:-5}" --follows "${TOVIK_FOLLOW_ROUNDS:-2}" \
+    --log "$logs/switch-seen-tovik.log"
   # "switch Page: first change p50 A / p90 B / max C ms | bare Qt p50 D / p90 E / max F ms | ratio p50 G p90 H; settled ..."
   sed -n 's/^switch \([^:]*\): first change \(.*\) | bare Qt \(.*\) | ratio \(.*\); settled \(.*\) | bare Qt \(.*\)$/\1|\2|\3|\4|\5|\6/p' \
     "$logs/switch-seen.out" |
     while IFS='|' read -r page ours theirs ratio settled bare_settled; do
-      echo "| page switch seen at 50k, $page, cores 0-1 | p90 < 50 ms, <= 2x bare Qt | press to changed pixels: $ours; settled $settled | bare Qt: $theirs; settled $bare_settled; ratio $ratio | $at |"
+      echo "| page switch seen at 50k, $page, cores $pair | p90 < 50 ms, <= 2x bare Qt | press to changed pixels: $ours; settled $settled | bare Qt: $theirs; settled $bare_settled; ratio $ratio | $at |"
     done >"$logs/switch-seen.rows"
   mapfile -t -O "${#table[@]}" table <"$logs/switch-seen.rows"
+  # "follow: second press 5 ms after a switch, to its page shown A | bare Qt B | ratio p50 R p90 S"
+  local followed bare_followed follow_ratio
+  IFS='|' read -r followed bare_followed follow_ratio <<<"$(sed -n 's/^follow: second press 5 ms after a switch, to its page shown \(.*\) | bare Qt \(.*\) | \(ratio .*\)$/\1|\2|\3/p' "$logs/switch-seen.out")"
+  emit "second press 5 ms after a page switch, to its page shown, cores $pair" "<= 2x bare Qt" \
+    "${followed:-?}" "bare Qt: ${bare_followed:-?}; ${follow_ratio:-}" "$at"
   # "open: tovik --show-window to the first painted frame A | bare Qt start to its first frame B | ratio p50 R"
   local opened bare_start ratio
   IFS='|' read -r opened bare_start ratio <<<"$(sed -n 's/^open: tovik --show-window to the first painted frame \(.*\) | bare Qt start to its first frame \(.*\) | \(ratio .*\)$/\1|\2|\3/p' "$logs/switch-seen.out")"
-  emit "window opened from the running copy over 50,000 (tovik --show-window), cores 0-1" "< 300 ms to the first frame" \
+  emit "window opened from the running copy over 50,000 (tovik --show-window), cores $pair" "< 300 ms to the first frame" \
     "${opened:-?}" "bare Qt start to its first frame: ${bare_start:-?}; ${ratio:-}" "$at"
   rm -f "$history"
 }
