@@ -4,6 +4,7 @@
 #include "core/concurrency/clock.h"
 #include "core/concurrency/idle_release.h"
 #include "core/log/log.h"
+#include "core/memory/freed_heap.h"
 #include "core/providers/legacy_speech.h"
 #include "core/whisper/log_mel.h"
 #include "core/whisper/speech_span.h"
@@ -13,7 +14,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-#include <malloc.h>
 #include <map>
 #include <mutex>
 
@@ -150,7 +150,7 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
         if (!dropped)
             return;
         dropped.reset();
-        malloc_trim(0);
+        FreedHeap::giveBack();
     }
 
     QStringList localeList() const
