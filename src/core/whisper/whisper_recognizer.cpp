@@ -24,8 +24,10 @@ namespace {
 // The WAV files a recognition is handed are the program's own recordings; a bound keeps a
 // wrong path from reading a disk into memory. An hour of 16 kHz audio.
 constexpr qint64 maxAudioBytes = 3600LL * PCM::sampleRate * 2 + 4096;
-// New audio a live recognition gathers before it looks for a pause again.
-constexpr std::size_t lookEvery = sampleRate / 4;
+// New audio a live recognition gathers before it looks for a pause again. Often: the look
+// that finds the last pause starts the decode the release then waits on, and looking every
+// 0.25 s started it 0.1 s later on average (the look itself is a fraction of a millisecond).
+constexpr std::size_t lookEvery = sampleRate / 10;
 
 RecognitionError failure(int code, const QString& description)
 {
