@@ -66,6 +66,8 @@ protected:
         // The user's language, as the language picker stores it; the model, as a folder the
         // user chose (the test's copy of the hub's multilingual checkpoint).
         TovikSettings::defaults().setString(SettingKeys::localLanguage, QStringLiteral("de-DE"));
+        // The log is the run's: an earlier suite's Tovik wrote its start there too.
+        const int started = logCount(QStringLiteral("Event tap running"));
         const QByteArray english = qgetenv("TOVIK_ON_DEVICE_MODEL");
         qputenv("TOVIK_ON_DEVICE_MODEL", multilingual);
         s->tovik = std::make_unique<Program>(qEnvironmentVariable("TOVIK_EXECUTABLE"), trayStart(),
@@ -74,7 +76,7 @@ protected:
             qunsetenv("TOVIK_ON_DEVICE_MODEL");
         else
             qputenv("TOVIK_ON_DEVICE_MODEL", english);
-        if (!waitFor([] { return logCount(QStringLiteral("Event tap running")) > 0; }, 60))
+        if (!waitFor([&] { return logCount(QStringLiteral("Event tap running")) > started; }, 60))
             setupError = QStringLiteral("Tovik did not start its key watch");
     }
 

@@ -56,8 +56,10 @@ protected:
                               QStringLiteral("TOVIK_ON_DEVICE_MODEL=") + QString::fromLocal8Bit(multilingual),
                               qEnvironmentVariable("TOVIK_EXECUTABLE")};
         arguments += waylandApps().tovikArguments;
+        // The log is the run's: an earlier suite's Tovik wrote its start there too.
+        const int launched = logCount(QStringLiteral("Tovik launched"));
         tovik = std::make_unique<Program>(QStringLiteral("env"), arguments, workFolder() + QStringLiteral("/tovik-german.out"));
-        if (!waitFor([] { return logCount(QStringLiteral("Tovik launched")) > 0 || !tovik->isRunning(); }, 60)
+        if (!waitFor([&] { return logCount(QStringLiteral("Tovik launched")) > launched || !tovik->isRunning(); }, 60)
             || !tovik->isRunning()) {
             setupError = QStringLiteral("Tovik did not finish its start on Wayland");
             return;
