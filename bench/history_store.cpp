@@ -321,6 +321,21 @@ void storeSearchTwoLetters(benchmark::State& state)
     }
 }
 
+// One letter, as the first key of a search types it, read as the history page reads its
+// first page (the listed columns, 50 rows): "z" is in no row, so every row is read; "e" is
+// in most, so the newest rows fill the page.
+void storeSearchOneLetter(benchmark::State& state)
+{
+    DictationStore store(fixture().file(int(state.range(0))));
+    const QString letter = state.range(1) ? QStringLiteral("e") : QStringLiteral("z");
+    for (auto _ : state) {
+        const auto found = store.recentListed(50, letter);
+        benchmark::DoNotOptimize(found);
+        state.counters["rows"] = double(found.size());
+    }
+    state.SetLabel(letter.toStdString());
+}
+
 // The same search as the history page runs it: in a task, answered after its first slice
 // of rows and then cancelled, as the next keystroke does.
 void storeSearchTwoLettersFirstAnswer(benchmark::State& state)
@@ -428,6 +443,7 @@ BENCHMARK(shellSearchWordIndexed) SHELL;
 BENCHMARK(storeSearchCommonWord) SIZES;
 BENCHMARK(storeSearchPhrase) SIZES;
 BENCHMARK(storeSearchFoundPhrase)->ArgsProduct({{10000, 100000}, {0, 1, 2, 3}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(storeSearchOneLetter)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(storeSearchTwoLetters) SIZES;
 BENCHMARK(storeSearchTwoLettersFirstAnswer) SIZES;
 BENCHMARK(storeDeleteOlder) SIZES->Iterations(10);

@@ -4,13 +4,14 @@
 // (bare_qt_pages: a list beside a stacked widget) on a display of its own, switch for switch
 // in the same seconds. With --opens, the window opened again by a second launch
 // (`tovik --show-window`) to its first painted frame, beside the bare program's start to its
-// first frame.
+// first frame. With --follows, a second press 5 ms after a switch, timed to its page shown.
 //
 // Usage: bench_page_switch_seen --tovik <exe> --bare <bare_qt_pages> --history <file>
-//                               [--rounds R] [--cores LIST] [--opens N] [--log FILE]
+//                               [--rounds R] [--cores LIST] [--opens N] [--follows N] [--log FILE]
 // Run it under a session bus (dbus-run-session): the sections are found once through
 // accessibility, in a launch of their own, and then pressed where they showed.
-// Prints "open: ..." (with --opens), one line a page, "switch <page>: ...", and "switch all: ...".
+// Prints "follow: ..." (with --follows), "open: ..." (with --opens), one line a page,
+// "switch <page>: ...", and "switch all: ...".
 
 #include "core/brand/brand.h"
 #include "core/settings/tovik_settings.h"
@@ -35,6 +36,7 @@
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <algorithm>
+#include <array>
 #include <atspi/atspi.h>
 #include <chrono>
 #include <cstdio>
@@ -294,6 +296,33 @@ struct Subject {
         return out;
     }
 
+    // A press on `first`, then on `second` `gapMs` later (a user who clicked on and at once
+    // on again): from the second press to the page showing `second` as a press on it alone
+    // leaves it, from a third page `from`. The cap when it never does.
+    double follow(const QString& from, const QString& first, const QString& second, int gapMs)
+    {
+        press(second);
+        const QByteArray wanted = page->take();
+        press(from);
+        Display* dpy = server->display();
+        const auto click = [dpy](QPoint at) {
+            XTestFakeMotionEvent(dpy, -1, at.x(), at.y(), CurrentTime);
+            XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+            XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+            XFlush(dpy);
+        };
+        click(sections.value(first));
+        sleepMs(gapMs);
+        const auto t0 = Clock::now();
+        click(sections.value(second));
+        while (msSince(t0) < kSettleCapMs) {
+            if (!page->differs(wanted))
+                return msSince(t0);
+            sleepMs(1);
+        }
+        return kSettleCapMs;
+    }
+
     // A picture of the page, to look at what the figures saw.
     static void savePicture(const QByteArray& pixels, int stride, const QString& path)
     {
@@ -530,7 +559,7 @@ int main(int argc, char** argv)
     const QString log = arg(args, QStringLiteral("--log"), scratch.filePath(QStringLiteral("tovik.log")));
     if (tovik.isEmpty() || bare.isEmpty() || history.isEmpty() || rounds < 1) {
         std::fprintf(stderr, "usage: bench_page_switch_seen --tovik <exe> --bare <exe> --history <file> [--rounds R] "
-                             "[--cores LIST] [--opens N] [--log FILE]\n");
+                             "[--cores LIST] [--opens N] [--follows N] [--log FILE]\n");
         return 2;
     }
     if (!placeHistory(history)) {
@@ -606,6 +635,30 @@ int main(int argc, char** argv)
                              seen.lastChange.height());
             }
 
+    // The input right after a switch: a second press that comes while the first switch is
+    // being drawn, on pages that hold still once drawn.
+    const int follows = arg(args, QStringLiteral("--follows"), QStringLiteral("0")).toInt();
+    const QList<std::array<QString, 3>> followed{
+        {QStringLiteral("Style"), QStringLiteral("Dictionary"), QStringLiteral("Snippets")},
+        {QStringLiteral("Snippets"), QStringLiteral("Cabinet"), QStringLiteral("Style")},
+        {QStringLiteral("Dictionary"), QStringLiteral("Style"), QStringLiteral("Cabinet")},
+        {QStringLiteral("Cabinet"), QStringLiteral("Snippets"), QStringLiteral("Dictionary")},
+    };
+    QList<double> followedMs[2];
+    for (int round = 0; round < follows; ++round)
+        for (const auto& [from, first, second] : followed)
+            for (int i = 0; i < 2; ++i) {
+                const int at = (i + round) % 2;
+                followedMs[at].append(subjects[at].follow(from, first, second, 5));
+                std::fprintf(stderr, "follow %d %s %s then %s: %.1f ms\n", round + 1, qPrintable(subjects[at].name),
+                             qPrintable(first), qPrintable(second), followedMs[at].last());
+            }
+    if (follows > 0)
+        std::printf("follow: second press 5 ms after a switch, to its page shown %s | bare Qt %s | ratio p50 %.2f p90 %.2f\n",
+                    qPrintable(figures(followedMs[0])), qPrintable(figures(followedMs[1])),
+                    percentile(followedMs[0], 0.5) / percentile(followedMs[1], 0.5),
+                    percentile(followedMs[0], 0.9) / percentile(followedMs[1], 0.9));
+
     // The window opened from the running copy by a second launch (as a launcher or the tray
     // menu does): from that launch to the window's first painted frame, the second copy's
     // start and hand-over included; beside the bare program's start to its first frame.
@@ -628,6 +681,14 @@ int main(int argc, char** argv)
         bareStarted.append(firstFrameMs(theirs.display(), fresh.pid(), b0, 10000));
         fresh.stop();
         std::fprintf(stderr, "open %d: tovik %.1f ms, bare Qt start %.1f ms\n", i + 1, opened.last(), bareStarted.last());
+    }
+    // The running copy's own log, with its times, kept beside the program's output.
+    if (opens > 0 && !arg(args, QStringLiteral("--log")).isEmpty()) {
+        const QDir logs(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Tovik"));
+        for (const QString& name : logs.entryList({QStringLiteral("*.log")}, QDir::Files)) {
+            QFile::remove(log + u'.' + name);
+            QFile::copy(logs.filePath(name), log + u'.' + name);
+        }
     }
     if (opens > 0)
         std::printf("open: tovik --show-window to the first painted frame %s | bare Qt start to its first frame %s | "

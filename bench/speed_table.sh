@@ -13,7 +13,9 @@
 #   --tray-minutes  how long the tray row waits after its dictation (default 5)
 #   --no-build      use what the build folder holds
 # TOVIK_BUILD_DIR names the build folder (default build/); the logs and the table are kept in
-# <build>/speed-table/. Without a display the run starts its own (Xvfb and a session bus).
+# <build>/speed-table/. TOVIK_SEEN_CORES names the two cores of the rows seen from outside
+# (the page switches, the window's opening; default 0,1). Without a display the run starts
+# its own (Xvfb and a session bus).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TOVIK_BUILD_DIR:-$here/build}"
@@ -28,9 +30,11 @@ rows_table=(
   "last-word|bench_dictation_pipeline|dictation"
   "pause|bench_dictation_pipeline|dictation"
   "start|bench_dictation_pipeline|dictation"
-  "tray|tovik idle_memory|tray"
+  "tray|tovik idle_memory make_history|tray"
   "window-memory|bench_history_memory|window_memory"
+  "window-memory-seen|tovik idle_memory make_history|window_memory_seen"
   "search-keystroke|bench_history_page|search_keystroke"
+  "search-seen|tovik make_history bench_search_keystroke_seen bare_qt_search|search_seen"
   "search-phrase|bench_history_store|search_phrase"
   "insights|bench_insights_reload bench_insights_page bench_main_window|insights"
   "switch|tovik make_history|switch"
@@ -180,22 +184,30 @@ run_dictation() {
   done
 }
 
-# The program in the tray on a desktop of its own, at start and after one dictation.
+# The program in the tray on a desktop of its own, as a user has it (no QA mode: the dictation
+# goes the microphone road) over 50,000 dictations: at start, after one dictation, and a minute
+# after its window was opened by a second launch and closed. The figures are resident memory,
+# what the goals are judged on, with the proportional and the anonymous part beside.
 run_tray() {
   local at
   at="$(load)"
   local wav=/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-0880.wav
   run_logged tray "${unpinned[@]}" "$here/tests/desktop/run_desktop.sh" "$build/tests/desktop/idle_memory" \
-    "$build/src/app/tovik" "$wav" "$tray_minutes"
-  memory() { awk -v at="$1" 'index($0, at) { for (i = 1; i <= NF; i++) { if ($i == "RSS") r = $(i + 1); if ($i == "anonymous") a = $(i + 1) } print r, a; exit }' "$logs/tray.out"; }
-  local rss anon bare_rss bare_anon last
-  read -r bare_rss bare_anon <<<"$(memory "a bare Qt 6 program")"
-  local bare="a bare Qt 6 program on the same desktop: $(num "$bare_rss" 1) MB (anonymous $(num "$bare_anon" 1))"
-  read -r rss anon <<<"$(memory "5 s after the start")"
-  emit "memory in the tray at start, empty history" "<= 60 MB" "$(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
+    "$build/src/app/tovik" --real "$build/tests/desktop/make_history" "$wav" 50000 "$tray_minutes"
+  memory() {
+    awk -v at="$1" 'index($0, at) { for (i = 1; i <= NF; i++) { if ($i == "RSS") r = $(i + 1); if ($i == "PSS") p = $(i + 1); if ($i == "anonymous") a = $(i + 1) } print r, p, a; exit }' "$logs/tray.out"
+  }
+  local rss pss anon bare_rss bare_pss bare_anon last
+  read -r bare_rss bare_pss bare_anon <<<"$(memory "a bare Qt 6 program")"
+  local bare="a bare Qt 6 program on the same desktop: $(num "$bare_rss" 1) MB (PSS $(num "$bare_pss" 1), anonymous $(num "$bare_anon" 1))"
+  shown() { printf '%s MB (PSS %s, anonymous %s)' "$(num "$1" 1)" "$(num "$2" 1)" "$(num "$3" 1)"; }
+  read -r rss pss anon <<<"$(memory "5 s after the start")"
+  emit "memory in the tray at start, 50,000 dictations" "<= 60 MB" "$(shown "$rss" "$pss" "$anon")" "$bare" "$at"
   last="$(grep 'after the dictation' "$logs/tray.out" | tail -1 | sed 's/^\[idle-memory\] *//; s/ *RSS.*//')"
-  read -r rss anon <<<"$(memory "${last:-none}")"
-  emit "memory in the tray ${last:-after a dictation}" "<= 60 MB" "$(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
+  read -r rss pss anon <<<"$(memory "${last:-none}")"
+  emit "memory in the tray ${last:-after a dictation}, 50,000" "<= 60 MB" "$(shown "$rss" "$pss" "$anon")" "$bare" "$at"
+  read -r rss pss anon <<<"$(memory "a minute after the close")"
+  emit "memory in the tray a minute after the window closed, 50,000" "<= 80 MB" "$(shown "$rss" "$pss" "$anon")" "$bare" "$at"
 }
 
 # The main window over 50,000 dictations, with the tray and the X connection.
@@ -227,20 +239,72 @@ run_search_keystroke() {
     "sqlite3 shell, plain LIKE: worst $(num "$(value "$results" BM_ShellLikeSearch shell_like_worst_ms)" 0) ms" "$at"
 }
 
-# The phrase and the rare pair through the store at 100,000.
+# The phrases that find rows and the rare pair through the store at 100,000.
 run_search_phrase() {
   local at
   at="$(load)"
   local results="$logs/search-phrase.json"
   run_logged search-phrase "${unpinned[@]}" "$build/bench/bench_history_store" \
-    --benchmark_filter='^(storeSearchPhrase|storeSearchTwoLetters|storeSearchTwoLettersFirstAnswer|shellSearchWord)/100000' \
+    --benchmark_filter='^(storeSearchFoundPhrase|storeSearchTwoLetters|storeSearchTwoLettersFirstAnswer|shellSearchWord)/100000' \
     --benchmark_out="$results" --benchmark_out_format=json
-  ms() { local us; us="$(value "$results" "^$1/100000" real_time)"; [[ -n "$us" ]] && num "$(awk -v u="$us" 'BEGIN { print u / 1000 }')" 2 || printf '?'; }
-  local shell="sqlite3 shell, plain LIKE scan of a word: $(ms shellSearchWord) ms"
-  emit "phrase of common words, 100k" "< 20 ms" "$(ms storeSearchPhrase) ms ($(num "$(value "$results" '^storeSearchPhrase/100000' rows)") rows)" "$shell" "$at"
+  ms() { local us; us="$(value "$results" "^$1" real_time)"; [[ -n "$us" ]] && num "$(awk -v u="$us" 'BEGIN { print u / 1000 }')" 2 || printf '?'; }
+  local shell="sqlite3 shell, plain LIKE scan of a word: $(ms shellSearchWord/100000) ms"
+  local phrases="" i label
+  for i in 0 1 2 3; do
+    label="$(awk -v row="^storeSearchFoundPhrase/100000/$i$" '$1 == "\"name\":" { n = $2; gsub(/[",]/, "", n); within = n ~ row; next }
+      within && $1 == "\"label\":" { sub(/^[^:]*: "/, ""); sub(/",?$/, ""); print; exit }' "$results")"
+    phrases+="${phrases:+; }\"${label:-?}\" $(ms "storeSearchFoundPhrase/100000/$i$") ms ($(num "$(value "$results" "^storeSearchFoundPhrase/100000/$i$" rows)") rows)"
+  done
+  emit "phrases of common words that find rows, 100k" "< 20 ms" "$phrases" "$shell" "$at"
   emit "two letters that match nothing, 100k" "< 20 ms" \
-    "whole $(ms storeSearchTwoLetters) ms ($(num "$(value "$results" '^storeSearchTwoLetters/100000' rows)") rows); to its first answer $(ms storeSearchTwoLettersFirstAnswer) ms" \
+    "whole $(ms storeSearchTwoLetters/100000) ms ($(num "$(value "$results" '^storeSearchTwoLetters/100000' rows)") rows); to its first answer $(ms storeSearchTwoLettersFirstAnswer/100000) ms" \
     "$shell" "$at"
+}
+
+# The real program's memory with its window over 50,000, measured from outside (window_memory.sh:
+# opened by a second copy, every page clicked, three searches typed, closed): resident memory
+# (RSS) with its anonymous part, beside a bare Qt 6 program on the same desktop.
+run_window_memory_seen() {
+  local at
+  at="$(load)"
+  run_logged window-memory-seen "${unpinned[@]}" "$here/bench/window_memory.sh" "$build" 50000
+  local out="$logs/window-memory-seen.out"
+  step() { awk -v at="$1" 'index($0, at) { for (i = 1; i <= NF; i++) { if ($i == "RSS") r = $(i + 1); if ($i == "anonymous") a = $(i + 1) } print r, a; exit }' "$out"; }
+  worst() { grep "$1" "$out" | awk '{ for (i = 1; i <= NF; i++) { if ($i == "RSS") r = $(i + 1); if ($i == "anonymous") a = $(i + 1) } print r, a }' | sort -g | tail -1; }
+  local rss anon bare_rss bare_anon
+  read -r bare_rss bare_anon <<<"$(step 'a bare Qt 6 program')"
+  local bare="a bare Qt 6 program on the same desktop: RSS $(num "$bare_rss" 1) MB (anonymous $(num "$bare_anon" 1))"
+  read -r rss anon <<<"$(worst '\] after ')"
+  emit "window open over 50,000, after every page (seen), worst" "<= 150 MiB" "RSS $(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
+  read -r rss anon <<<"$(worst 'searched')"
+  emit "window open over 50,000, after three searches (seen), worst" "<= 150 MiB" "RSS $(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
+  read -r rss anon <<<"$(step 'Insights after the searches')"
+  emit "window open over 50,000, another page after the searches (seen)" "<= 150 MiB" "RSS $(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
+  read -r rss anon <<<"$(step 'a minute after the close')"
+  emit "over 50,000, a minute after the window's close (seen)" "<= 80 MiB" "RSS $(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
+}
+
+# The History search keystroke over 100,000 seen from outside on two cores: keys typed through
+# XTest to the first changed pixels of the list, beside a bare Qt 6 line edit over a list view
+# of the same texts, key for key, and the sqlite3 shell's plain LIKE scan of each query.
+run_search_seen() {
+  local history="$logs/search-seen-history.sqlite"
+  "${unpinned[@]}" "$build/tests/desktop/make_history" "$history" 100000 >/dev/null
+  local at
+  at="$(load)"
+  run_logged search-seen "${unpinned[@]}" dbus-run-session -- "$build/bench/bench_search_keystroke_seen" \
+    --tovik "$build/src/app/tovik" --bare "$build/bench/bare_qt_search" --history "$history" \
+    --cores "${TOVIK_SEEN_CORES:-0,1}" --rounds "${TOVIK_SEARCH_ROUNDS:-2}" --log "$logs/search-seen-tovik.log"
+  local out="$logs/search-seen.out" shell
+  shell="$(sed -n 's/^shell \(.*\): plain LIKE scan \(.*\)$/\1 \2/p' "$out" | paste -sd ';' - | sed 's/;/; /g')"
+  # "search <case>: key to changed list A (n unchanged) | bare Qt B (m unchanged) | ratio ..."
+  sed -n 's/^search \([^:]*\): key to changed list \(.*\) | bare Qt \(.*\) | \(ratio .*\)$/\1|\2|\3|\4/p' "$out" |
+    while IFS='|' read -r case ours theirs ratio; do
+      echo "| History search keystroke seen at 100k, $case, cores ${TOVIK_SEEN_CORES:-0,1} | p90 < 50 ms, <= 2x bare Qt | key to changed list: $ours | bare Qt: $theirs; $ratio | $at |"
+    done >"$logs/search-seen.rows"
+  mapfile -t -O "${#table[@]}" table <"$logs/search-seen.rows"
+  emit "the same queries in the sqlite3 shell, 100k" "" "" "${shell:-?}" "$at"
+  rm -f "$history"
 }
 
 # The Insights reload with its read, and the first range switch, on one core.
@@ -287,7 +351,7 @@ run_switch() {
   rm -f "$history"
 }
 
-# Page switches over 50,000 seen from outside on two cores (0,1): the press sent through XTest
+# Page switches over 50,000 seen from outside on two cores (0,1, or TOVIK_SEEN_CORES): the press sent through XTest
 # to the first changed pixels of the page on the X server, beside a bare Qt 6 window with a
 # stacked widget on a display of its own, press for press. The rows above are the program's
 # own timers of the same switches, its breakdown. The same run opens the window again from the
@@ -297,20 +361,27 @@ run_switch_seen() {
   "${unpinned[@]}" "$build/tests/desktop/make_history" "$history" 50000 >/dev/null
   local at
   at="$(load)"
+  local pair="${TOVIK_SEEN_CORES:-0,1}"
   run_logged switch-seen "${unpinned[@]}" dbus-run-session -- "$build/bench/bench_page_switch_seen" \
-    --tovik "$build/src/app/tovik" --bare "$build/bench/bare_qt_pages" --history "$history" --cores 0,1 \
-    --rounds "${TOVIK_SWITCH_ROUNDS:-5}" --opens "${TOVIK_OPEN_ROUNDS:-5}" --log "$logs/switch-seen-tovik.log"
+    --tovik "$build/src/app/tovik" --bare "$build/bench/bare_qt_pages" --history "$history" --cores "$pair" \
+    --rounds "${TOVIK_SWITCH_ROUNDS:-5}" --opens "${TOVIK_OPEN_ROUNDS:-5}" --follows "${TOVIK_FOLLOW_ROUNDS:-2}" \
+    --log "$logs/switch-seen-tovik.log"
   # "switch Page: first change p50 A / p90 B / max C ms | bare Qt p50 D / p90 E / max F ms | ratio p50 G p90 H; settled ..."
   sed -n 's/^switch \([^:]*\): first change \(.*\) | bare Qt \(.*\) | ratio \(.*\); settled \(.*\) | bare Qt \(.*\)$/\1|\2|\3|\4|\5|\6/p' \
     "$logs/switch-seen.out" |
     while IFS='|' read -r page ours theirs ratio settled bare_settled; do
-      echo "| page switch seen at 50k, $page, cores 0-1 | p90 < 50 ms, <= 2x bare Qt | press to changed pixels: $ours; settled $settled | bare Qt: $theirs; settled $bare_settled; ratio $ratio | $at |"
+      echo "| page switch seen at 50k, $page, cores $pair | p90 < 50 ms, <= 2x bare Qt | press to changed pixels: $ours; settled $settled | bare Qt: $theirs; settled $bare_settled; ratio $ratio | $at |"
     done >"$logs/switch-seen.rows"
   mapfile -t -O "${#table[@]}" table <"$logs/switch-seen.rows"
+  # "follow: second press 5 ms after a switch, to its page shown A | bare Qt B | ratio p50 R p90 S"
+  local followed bare_followed follow_ratio
+  IFS='|' read -r followed bare_followed follow_ratio <<<"$(sed -n 's/^follow: second press 5 ms after a switch, to its page shown \(.*\) | bare Qt \(.*\) | \(ratio .*\)$/\1|\2|\3/p' "$logs/switch-seen.out")"
+  emit "second press 5 ms after a page switch, to its page shown, cores $pair" "<= 2x bare Qt" \
+    "${followed:-?}" "bare Qt: ${bare_followed:-?}; ${follow_ratio:-}" "$at"
   # "open: tovik --show-window to the first painted frame A | bare Qt start to its first frame B | ratio p50 R"
   local opened bare_start ratio
   IFS='|' read -r opened bare_start ratio <<<"$(sed -n 's/^open: tovik --show-window to the first painted frame \(.*\) | bare Qt start to its first frame \(.*\) | \(ratio .*\)$/\1|\2|\3/p' "$logs/switch-seen.out")"
-  emit "window opened from the running copy over 50,000 (tovik --show-window), cores 0-1" "< 300 ms to the first frame" \
+  emit "window opened from the running copy over 50,000 (tovik --show-window), cores $pair" "< 300 ms to the first frame" \
     "${opened:-?}" "bare Qt start to its first frame: ${bare_start:-?}; ${ratio:-}" "$at"
   rm -f "$history"
 }

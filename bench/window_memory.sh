@@ -5,7 +5,9 @@
 # typed, the window closed. Prints the steps' resident memory, then the goals' rows with the
 # machine's load beside a bare Qt 6 program's figure from the same run.
 # Goals: at most 150 MiB with the window open after every page and after the searches, at
-# most 80 MiB a minute after the close.
+# most 80 MiB a minute after the close, at most 60 MiB in the tray before the window (this run
+# is in QA mode, which never opens the microphone: the tray as a user has it is the speed
+# table's tray row, idle_memory --real).
 # Usage: bench/window_memory.sh [build folder, default build] [dictations, default 50000]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -21,9 +23,10 @@ worst() { grep "$1" "$out" | awk '{ for (i = 1; i <= NF; i++) if ($i == "RSS") p
 bare="bare Qt 6: $(field 'a bare Qt 6 program' RSS) MB"
 echo
 echo "window memory over $dictations dictations (load $load_before -> $load_after; $bare)"
+printf '%-44s %-10s %s\n' "the tray before the window, 30 s after start" "<= 60" "$(field 'the tray, 30 s after' RSS) MB (anonymous $(field 'the tray, 30 s after' anonymous))"
 printf '%-44s %-10s %s\n' "opening the window, peak" "" "$(field 'window open' peak) MB"
 printf '%-44s %-10s %s\n' "after every page, worst" "<= 150" "$(worst '\] after ') MB"
 printf '%-44s %-10s %s\n' "after the searches, worst" "<= 150" "$(worst 'searched') MB"
 printf '%-44s %-10s %s\n' "the searched History 30 s later" "<= 150" "$(field '30 s on the searched' RSS) MB"
 printf '%-44s %-10s %s\n' "another page after the searches" "<= 150" "$(field 'Insights after the searches' RSS) MB"
-printf '%-44s %-10s %s\n' "a minute after the close" "<= 80" "$(field 'a minute after the close' RSS) MB"
+printf '%-44s %-10s %s\n' "a minute after the close" "<= 80" "$(field 'a minute after the close' RSS) MB (anonymous $(field 'a minute after the close' anonymous))"

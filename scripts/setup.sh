@@ -48,6 +48,8 @@ packages=(
   # the GNOME and KDE desktop tests: mutter and kwin_wayland run headless; KDE's portal (a Qt 5
   # program, on Qt 5's Wayland platform) answers GlobalShortcuts and RemoteDesktop there
   mutter kwin-wayland xdg-desktop-portal-kde qtwayland5
+  # the KDE suite's Qt editors we did not write: KWrite and kdialog's line edit
+  kwrite kdialog
   # the Wayland desktop test's native GTK password entry (python3-gi with GTK 3)
   python3-gi gir1.2-gtk-3.0
   # the desktop test switches the accessibility bus on as a user would (gdbus)

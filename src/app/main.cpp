@@ -4,6 +4,7 @@
 #include "app/design/app_fonts.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/launch_options.h"
+#include "app/shell/later_launch.h"
 #include "core/crash/crash_reporter.h"
 #include "core/lock/handover_socket.h"
 #include "core/lock/single_instance.h"
@@ -46,6 +47,12 @@ int main(int argc, char** argv)
     // The usage is printed before anything else starts: no crash reporting, no display.
     if (const auto tool = tovik::chosenTool(arguments); tool == QStringLiteral("--help") || tool == QStringLiteral("-h"))
         return tovik::runCommandLineTool(argc, argv).value_or(0);
+    // A launch while Tovik runs only hands over (its window, its links, its section): nothing
+    // of the application starts, so a launcher's window shows in the time of a message.
+    if (!tovik::chosenTool(arguments) && !tovik::sectionProblem(arguments))
+        if (const tovik::LaunchOptions early = tovik::LaunchOptions::parse(tovik::withoutQtOptions(arguments));
+            early.unknown.isEmpty() && tovik::handToRunningCopy(early))
+            return 0;
     // The screen probe runs alone; everything else is watched for crashes from here on.
     if (!arguments.contains(QStringLiteral("--screen-probe"))) {
         tovik::CrashReporter::start(arguments);

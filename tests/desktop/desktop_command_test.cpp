@@ -83,15 +83,11 @@ protected:
             return;
         }
         s->editorWindow = *s->x.windowOf(s->editor->pid());
-        const int taps = logCount(QStringLiteral("Event tap running"));
         // The program's own views show to accessibility as they would with a screen reader on.
         atspi_init();
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-        s->tovik = std::make_unique<Program>(qEnvironmentVariable("TOVIK_EXECUTABLE"), trayStart(),
-                                             logs + QStringLiteral("tovik-command.out"));
+        setupError = startTovik(s->tovik, QStringLiteral("tovik-command.out"));
         qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
-        if (!waitFor([&] { return logCount(QStringLiteral("Event tap running")) > taps; }, 60))
-            setupError = QStringLiteral("Tovik did not start its key watch");
     }
 
     static void TearDownTestSuite() { s.reset(); }

@@ -144,12 +144,9 @@ protected:
         // partial only once a stretch of speech was transcribed.
         const QByteArray model = qgetenv("TOVIK_ON_DEVICE_MODEL");
         qunsetenv("TOVIK_ON_DEVICE_MODEL");
-        s->tovik = std::make_unique<Program>(qEnvironmentVariable("TOVIK_EXECUTABLE"), trayStart(),
-                                             logs + QStringLiteral("tovik-hedge.out"));
+        setupError = startTovik(s->tovik, QStringLiteral("tovik-hedge.out"));
         if (!model.isEmpty())
             qputenv("TOVIK_ON_DEVICE_MODEL", model);
-        if (!waitFor([] { return logCount(QStringLiteral("Event tap running")) > 0; }, 60))
-            setupError = QStringLiteral("Tovik did not start its key watch");
     }
 
     static void TearDownTestSuite() { s.reset(); }
@@ -227,11 +224,3 @@ TEST_F(DesktopHedge, TheSecondRequestFollowsTheFirstByTheHedgesDelay)
 
 } // namespace
 } // namespace tovik::desktop
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -52,6 +52,20 @@ desktop_show_logs() {
   return 0
 }
 
+# desktop_remove <folders...>: removes the run's folders once the programs are gone. The portal's
+# document store mounts a file system in the runtime folder, which can outlive the session bus
+# for a moment: it is let go first, and a folder that still cannot go fails no test.
+desktop_remove() {
+  local folder
+  for folder in "$@"; do
+    if [[ -d "$folder/run/doc" ]]; then
+      fusermount3 -u -z "$folder/run/doc" 2>/dev/null || fusermount -u -z "$folder/run/doc" 2>/dev/null || true
+    fi
+    rm -rf "$folder" 2>/dev/null || { sleep 0.5; rm -rf "$folder" 2>/dev/null; } || echo "${desktop_name:-desktop} test: $folder was left behind" >&2
+  done
+  return 0
+}
+
 # The part on the session bus: each started process is written down and stopped at its end.
 desktop_started() { echo "$1" >>"$TOVIK_DESKTOP_WORK/inner.pids"; }
 desktop_stop_started() {

@@ -145,10 +145,7 @@ protected:
             return;
         }
         s->editorWindow = *s->x.windowOf(s->editor->pid());
-        const int running = logCount(QStringLiteral("Event tap running"));
-        s->tovik = std::make_unique<Program>(qEnvironmentVariable("TOVIK_EXECUTABLE"), trayStart(), file("tovik.out"));
-        if (!waitFor([&] { return logCount(QStringLiteral("Event tap running")) > running; }, 60))
-            setupError = QStringLiteral("Tovik did not start its key watch");
+        setupError = startTovik(s->tovik, QStringLiteral("matrix-tovik.out"));
     }
 
     static void TearDownTestSuite()

@@ -94,10 +94,7 @@ protected:
 
     static bool startTovik()
     {
-        const int running = logCount(QStringLiteral("Event tap running"));
-        s->tovik = std::make_unique<Program>(qEnvironmentVariable("TOVIK_EXECUTABLE"), trayStart(),
-                                             workFolder() + QStringLiteral("/tovik-paste.out"));
-        return waitFor([&] { return logCount(QStringLiteral("Event tap running")) > running; }, 60);
+        return tovik::desktop::startTovik(s->tovik, QStringLiteral("tovik-paste.out")).isEmpty();
     }
 
     // The text and mode of the latest dictation in the history, once there are more than `after`.

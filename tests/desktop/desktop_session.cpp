@@ -253,6 +253,17 @@ QStringList trayStart()
     return {QStringLiteral("--launched-at-login")};
 }
 
+QString startTovik(std::unique_ptr<Program>& tovik, const QString& outputFile)
+{
+    // Counted from here: a suite may start Tovik more than once.
+    const int running = logCount(QStringLiteral("Event tap running"));
+    tovik = std::make_unique<Program>(qEnvironmentVariable("TOVIK_EXECUTABLE"), trayStart(),
+                                      workFolder() + u'/' + outputFile);
+    if (!waitFor([&] { return logCount(QStringLiteral("Event tap running")) > running; }, 60))
+        return QStringLiteral("Tovik did not start its key watch");
+    return {};
+}
+
 X11::X11()
     : m_dpy(XOpenDisplay(nullptr))
 {

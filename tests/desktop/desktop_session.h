@@ -111,4 +111,8 @@ QString savedText(X11& x, unsigned long window, const QString& file, const std::
 // a window (the autostart entry's).
 QStringList trayStart();
 
+// Starts Tovik from the tray as trayStart() readies it, its output into `outputFile` in the
+// run's folder, and waits for its key watch: empty once it runs, else what went wrong.
+QString startTovik(std::unique_ptr<Program>& tovik, const QString& outputFile);
+
 } // namespace tovik::desktop

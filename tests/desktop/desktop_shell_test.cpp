@@ -160,6 +160,29 @@ TEST_F(DesktopShell, StartsInTheTrayTakesALinkFromASecondLaunchAndEndsOnSigterm)
     EXPECT_EQ(logCount(QStringLiteral("Quitting")), quits + 1);
 }
 
+// A launcher's `tovik --show-window` while the tray copy runs: the running copy's window opens
+// and the second launch ends, handing over before any start-up of its own.
+TEST_F(DesktopShell, ASecondLaunchByHandOpensTheRunningCopysWindow)
+{
+    FakeStatusWatcher watcher;
+    ASSERT_TRUE(watcher.isRunning());
+    ASSERT_TRUE(start()) << "Tovik did not finish its start-up";
+    X11 x;
+    EXPECT_FALSE(x.windowOf(tovik->processId()).has_value());
+    const int launched = logCount(QStringLiteral(" launched (build "));
+
+    QProcess second;
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start(program(), {QStringLiteral("--show-window")});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAll().toStdString();
+    EXPECT_TRUE(waitFor([&] { return x.windowOf(tovik->processId()).has_value(); }, 30)) << "no main window opened";
+    EXPECT_EQ(logCount(QStringLiteral(" launched (build ")), launched) << "the second launch ran a start-up";
+    EXPECT_EQ(tovik->state(), QProcess::Running);
+    EXPECT_EQ(endWith(SIGTERM), 0);
+}
+
 TEST_F(DesktopShell, TheTrayItemsMenuOpensTheMainWindowAndQuits)
 {
     // The panel is there before the program starts, as at login.
@@ -251,11 +274,3 @@ TEST_F(DesktopShell, AnUnknownSwitchIsAClearErrorAndStartsNothing)
 
 } // namespace
 } // namespace tovik::desktop
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

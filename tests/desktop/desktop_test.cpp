@@ -120,10 +120,7 @@ protected:
         s->editorWindow = *s->x.windowOf(s->editor->pid());
         s->terminalWindow = *s->x.windowOf(s->terminal->pid());
 
-        s->tovik = std::make_unique<Program>(qEnvironmentVariable("TOVIK_EXECUTABLE"), trayStart(),
-                                             logs + QStringLiteral("tovik.out"));
-        if (!waitFor([] { return logCount(QStringLiteral("Event tap running")) > 0; }, 60))
-            setupError = QStringLiteral("Tovik did not start its key watch");
+        setupError = startTovik(s->tovik, QStringLiteral("tovik.out"));
     }
 
     static void TearDownTestSuite()
@@ -553,11 +550,3 @@ TEST_F(Desktop, ADictationLandsInThePracticeBoxAndFinishesTheLesson)
 
 } // namespace
 } // namespace tovik::desktop
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -3,7 +3,10 @@
 // run_kde_desktop.sh), whose panels are layer surfaces: an editor of the test's own holds the
 // focus, and nothing of Tovik's takes it, not at its start (the start notice) nor during a
 // dictation toggled as a desktop shortcut would (`tovik --trigger toggle`). On KDE the right
-// Super key is bound through kglobalaccel, and a dictation held on it lands in the editor.
+// Super key is bound through kglobalaccel, and dictations held on it land in editors of Qt 6,
+// Qt 5 (KWrite, and kdialog's line edit), GTK 3 (mousepad) and GTK 4 (gnome-text-editor), each
+// with the user's clipboard set by another program and given back, and a password field gets
+// nothing.
 
 #include "core/settings/tovik_settings.h"
 #include "fake_status_watcher.h"
@@ -19,8 +22,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QWindow>
 #include <algorithm>
+#include <atspi/atspi.h>
 #include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -90,6 +97,11 @@ const struct {
     {"0920", {QStringLiteral("married"), QStringLiteral("woman"), QStringLiteral("respectable")}},
 };
 
+void pause(double seconds)
+{
+    waitFor([] { return false; }, seconds);
+}
+
 void trigger(const QString& command)
 {
     QProcess::execute(qEnvironmentVariable("TOVIK_EXECUTABLE"), {QStringLiteral("--trigger"), command});
@@ -141,60 +153,313 @@ TEST(FocusKept, NothingOfTovikTakesTheEditorsFocus)
         EXPECT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("kglobalaccel: the trigger is bound (Right Super)")); }, 10));
         EXPECT_FALSE(tovikLog().contains(QStringLiteral("refused")));
     }
-    waitFor([] { return false; }, 1.5);
+    pause(1.5);
     EXPECT_EQ(focusChanges, QStringList()) << "at Tovik's start";
 
     trigger(QStringLiteral("toggle"));
     EXPECT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("Trigger → [startListening]")); }, 10));
-    waitFor([] { return false; }, 1.5);
+    pause(1.5);
     EXPECT_EQ(focusChanges, QStringList()) << "while listening";
     trigger(QStringLiteral("toggle"));
     EXPECT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("Trigger → [finish]")); }, 10));
-    waitFor([] { return false; }, 3);
+    pause(3);
     EXPECT_EQ(focusChanges, QStringList()) << "after the dictation";
     EXPECT_EQ(QGuiApplication::focusWindow(), editor.windowHandle());
 
-    if (!onGnome()) {
-        // The right Super held through KWin as a user's keyboard sends it, speech played into
-        // the microphone meanwhile, released: each dictation starts at the press, ends at the
-        // release and lands in the editor.
-        KWinFakeInput keys;
-        ASSERT_EQ(keys.error(), QString());
-        int landed = 0;
-        for (const auto& clip : heldClips) {
-            editor.clear();
-            const int starts = logCount(QStringLiteral("Trigger → [startListening]"));
-            const int finishes = logCount(QStringLiteral("Trigger → [finish]"));
-            // The last paste's chord is let go a few milliseconds after its text shows: a key
-            // pressed under its Control would be Control+Meta+Super_R, another shortcut.
-            EXPECT_TRUE(waitFor([] { return QGuiApplication::queryKeyboardModifiers() == Qt::NoModifier; }, 5))
-                << clip.id << ": a modifier stays held";
-            keys.key(KEY_RIGHTMETA, true);
-            EXPECT_TRUE(waitFor([&] { return logCount(QStringLiteral("Trigger → [startListening]")) > starts; }, 5))
-                << clip.id << ": the held key started no dictation";
-            QProcess player;
-            player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=200"),
-                                                    librivox + QLatin1String(clip.id) + QStringLiteral(".wav")});
-            player.waitForFinished(30000);
-            waitFor([] { return false; }, 0.5);
-            // Held all along: a dictation that ended before the release was no hold.
-            EXPECT_EQ(logCount(QStringLiteral("Trigger → [finish]")), finishes) << clip.id << ": ended before the release";
-            keys.key(KEY_RIGHTMETA, false);
-            EXPECT_TRUE(waitFor([&] { return logCount(QStringLiteral("Trigger → [finish]")) > finishes; }, 5))
-                << clip.id << ": the release did not end the dictation";
-            const bool heard = waitFor(
-                [&] {
-                    const QString text = editor.text().toLower();
-                    return std::any_of(clip.words.begin(), clip.words.end(), [&](const QString& w) { return text.contains(w); });
-                },
-                30);
-            EXPECT_TRUE(heard) << clip.id << ": the editor holds \"" << editor.text().toStdString() << '"';
-            landed += heard ? 1 : 0;
-            EXPECT_EQ(focusChanges, QStringList()) << clip.id << ": during the held dictation";
-        }
-        std::printf("[figures] KDE: held dictations landed in the editor: %d of %d\n", landed, int(std::size(heldClips)));
+    tovik.terminate();
+    tovik.waitForFinished(10000);
+}
+
+// What a screen reader reads of another program: the texts of its line edits and text views,
+// and whether one of its windows is the active one.
+struct Reader {
+    static QStringList texts(qint64 pid)
+    {
+        QStringList out;
+        visit(pid, [&](AtspiAccessible* node) {
+            const AtspiRole role = atspi_accessible_get_role(node, nullptr);
+            if (role != ATSPI_ROLE_ENTRY && role != ATSPI_ROLE_TEXT)
+                return;
+            if (AtspiText* text = atspi_accessible_get_text_iface(node)) {
+                gchar* content = atspi_text_get_text(text, 0, -1, nullptr);
+                out.append(QString::fromUtf8(content ? content : ""));
+                g_free(content);
+                g_object_unref(text);
+            }
+        });
+        return out;
     }
 
+    static bool active(qint64 pid)
+    {
+        bool found = false;
+        AtspiAccessible* app = application(pid);
+        const int windows = app ? atspi_accessible_get_child_count(app, nullptr) : 0;
+        for (int i = 0; i < windows && !found; ++i) {
+            AtspiAccessible* window = atspi_accessible_get_child_at_index(app, i, nullptr);
+            if (!window)
+                continue;
+            AtspiStateSet* states = atspi_accessible_get_state_set(window);
+            found = states && atspi_state_set_contains(states, ATSPI_STATE_ACTIVE);
+            if (states)
+                g_object_unref(states);
+            g_object_unref(window);
+        }
+        if (app)
+            g_object_unref(app);
+        return found;
+    }
+
+private:
+    static AtspiAccessible* application(qint64 pid)
+    {
+        AtspiAccessible* desktop = atspi_get_desktop(0);
+        AtspiAccessible* found = nullptr;
+        const int apps = desktop ? atspi_accessible_get_child_count(desktop, nullptr) : 0;
+        for (int i = 0; i < apps && !found; ++i) {
+            AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+            if (app && atspi_accessible_get_process_id(app, nullptr) == guint(pid)) {
+                atspi_accessible_clear_cache(app);
+                found = app;
+            } else if (app) {
+                g_object_unref(app);
+            }
+        }
+        if (desktop)
+            g_object_unref(desktop);
+        return found;
+    }
+
+    static void visit(qint64 pid, const std::function<void(AtspiAccessible*)>& each)
+    {
+        const std::function<void(AtspiAccessible*, int)> walk = [&](AtspiAccessible* node, int depth) {
+            each(node);
+            const int count = depth < 40 ? atspi_accessible_get_child_count(node, nullptr) : 0;
+            for (int i = 0; i < count && i < 1000; ++i)
+                if (AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, nullptr)) {
+                    walk(child, depth + 1);
+                    g_object_unref(child);
+                }
+        };
+        if (AtspiAccessible* app = application(pid)) {
+            walk(app, 0);
+            g_object_unref(app);
+        }
+    }
+};
+
+// The user's clipboard, as another program sets and reads it (wl-copy serves it until another
+// owner takes it).
+bool setUserClipboard(const QString& text)
+{
+    QProcess copy;
+    copy.setStandardOutputFile(QProcess::nullDevice());
+    copy.setStandardErrorFile(QProcess::nullDevice());
+    copy.start(QStringLiteral("wl-copy"), {QStringLiteral("--type"), QStringLiteral("text/plain;charset=utf-8"), text});
+    return copy.waitForFinished(10000) && copy.exitCode() == 0;
+}
+
+std::optional<QString> userClipboard()
+{
+    QProcess paste;
+    paste.start(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")});
+    if (!paste.waitForFinished(5000)) {
+        paste.kill();
+        paste.waitForFinished(1000);
+        return std::nullopt;
+    }
+    return paste.exitCode() == 0 ? std::optional(QString::fromUtf8(paste.readAllStandardOutput())) : std::nullopt;
+}
+
+// The modes History gave the dictations, oldest first.
+QStringList historyModes()
+{
+    const QString db = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tovik/tovik.sqlite");
+    if (!QFile::exists(db))
+        return {};
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-json"), QStringLiteral("-readonly"), db,
+                                             QStringLiteral("SELECT insertionMode FROM dictation ORDER BY id")});
+    if (!sqlite.waitForFinished(20000))
+        return {};
+    QStringList out;
+    for (const QJsonValue& row : QJsonDocument::fromJson(sqlite.readAllStandardOutput()).array())
+        out.append(row.toObject().value(QStringLiteral("insertionMode")).toString());
+    return out;
+}
+
+// An editor a dictation goes into: how its text is read and whether it holds the focus.
+struct Editor {
+    QString name;
+    std::function<QString()> text;
+    std::function<bool()> focused;
+    bool password = false;
+};
+
+// One held dictation into the editor in front, the user's clipboard set fresh by another
+// program before it; the test's event loop runs all along, as a user's editor's does.
+// Returns what went wrong, empty when nothing did.
+QString holdDictation(KWinFakeInput& keys, const Editor& editor, int round)
+{
+    const auto& clip = heldClips[round % std::size(heldClips)];
+    const QString user = QStringLiteral("the user's own clipboard, %1 %2").arg(editor.name).arg(round);
+    if (!setUserClipboard(user) || !waitFor([&] { return userClipboard() == user; }, 5))
+        return QStringLiteral("wl-copy did not set the user's clipboard");
+    if (!waitFor(editor.focused, 10))
+        return QStringLiteral("the editor does not hold the focus before the dictation");
+    // The last paste's chord may still be let go: a key pressed under its Control would be
+    // another shortcut.
+    if (!waitFor([] { return QGuiApplication::queryKeyboardModifiers() == Qt::NoModifier; }, 5))
+        return QStringLiteral("a modifier stays held");
+    const QString before = editor.text();
+    const int records = int(historyModes().size());
+    const int starts = logCount(QStringLiteral("Trigger → [startListening]"));
+    const int finishes = logCount(QStringLiteral("Trigger → [finish]"));
+    const int moved = logCount(QStringLiteral(", focus moved)"));
+    QStringList faults;
+    bool focusKept = true;
+    const auto watch = [&] {
+        focusKept = focusKept && editor.focused();
+        return false;
+    };
+    keys.key(KEY_RIGHTMETA, true);
+    if (!waitFor([&] { return logCount(QStringLiteral("Trigger → [startListening]")) > starts; }, 5))
+        faults.append(QStringLiteral("the held key started no dictation"));
+    QProcess player;
+    player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=200"),
+                                            librivox + QLatin1String(clip.id) + QStringLiteral(".wav")});
+    waitFor([&] { return watch() || player.state() == QProcess::NotRunning; }, 30);
+    waitFor(watch, 0.5);
+    if (logCount(QStringLiteral("Trigger → [finish]")) != finishes)
+        faults.append(QStringLiteral("the dictation ended before the release"));
+    keys.key(KEY_RIGHTMETA, false);
+    if (!waitFor([&] { return logCount(QStringLiteral("Trigger → [finish]")) > finishes; }, 5))
+        faults.append(QStringLiteral("the release did not end the dictation"));
+    // Done once History holds it: the editor is left alone until then.
+    if (!waitFor([&] { return watch() || historyModes().size() > records; }, 30))
+        return (faults << QStringLiteral("no dictation was recorded")).join(QStringLiteral("; "));
+    waitFor(watch, 0.5);
+    const QString mode = historyModes().value(records);
+    const QString after = editor.text();
+    if (editor.password) {
+        if (after != before)
+            faults.append(QStringLiteral("the password field got \"%1\"").arg(after));
+        if (mode == QStringLiteral("pasted"))
+            faults.append(QStringLiteral("History says pasted into a password field"));
+    } else {
+        if (mode != QStringLiteral("pasted"))
+            faults.append(QStringLiteral("History says %1").arg(mode));
+        const QString added = after.mid(before.size()).toLower();
+        if (!after.startsWith(before) || std::none_of(clip.words.begin(), clip.words.end(), [&](const QString& w) { return added.contains(w); }))
+            faults.append(QStringLiteral("the editor went from \"%1\" to \"%2\"").arg(before, after));
+    }
+    if (!waitFor([&] { return userClipboard() == user; }, 5))
+        faults.append(QStringLiteral("the clipboard holds \"%1\"").arg(userClipboard().value_or(QStringLiteral("(nothing)"))));
+    if (!focusKept)
+        faults.append(QStringLiteral("the editor lost the focus"));
+    if (logCount(QStringLiteral(", focus moved)")) > moved)
+        faults.append(QStringLiteral("Tovik saw the focus move"));
+    return faults.join(QStringLiteral("; "));
+}
+
+// A program of its own kind, started into a window of its own (KWin focuses a new window).
+struct OutsideEditor {
+    const char* name;
+    QString program;
+    QStringList arguments;
+};
+
+TEST(KdeHeldDictation, LandsInQtAndGtkEditorsAndNothingInAPasswordField)
+{
+    if (onGnome())
+        GTEST_SKIP() << "GNOME 43 hears no held key: its dictations are toggled";
+    // The fake input's desktop file first: KWin reads the desktop files once a program starts
+    // (the editors below), and one written after that is not seen.
+    KWinFakeInput keys;
+    ASSERT_EQ(keys.error(), QString());
+    FakeStatusWatcher watcher;
+    ASSERT_TRUE(watcher.isRunning());
+    const QString work = qEnvironmentVariable("TOVIK_DESKTOP_WORK");
+    // Two dictations per editor, more where asked (TOVIK_DESKTOP_ROUNDS, for a run by hand).
+    const int rounds = std::max(2, qEnvironmentVariableIntValue("TOVIK_DESKTOP_ROUNDS"));
+    QStringList landed;
+    const auto dictate = [&](const Editor& editor, int count) {
+        int good = 0;
+        for (int round = 0; round < count; ++round) {
+            const QString fault = holdDictation(keys, editor, round);
+            EXPECT_EQ(fault, QString()) << editor.name.toStdString() << ", dictation " << round + 1;
+            good += fault.isEmpty() ? 1 : 0;
+        }
+        landed.append(QStringLiteral("%1: %2 of %3").arg(editor.name).arg(good).arg(count));
+    };
+    // Another program's editor, started into a window of its own (KWin focuses a new window),
+    // dictated into and closed; `before` runs once its window is in front.
+    const auto inOutside = [&](const OutsideEditor& program, const std::function<void()>& before) {
+        SCOPED_TRACE(program.name);
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setStandardOutputFile(work + u'/' + program.program + QStringLiteral(".out"));
+        process.start(program.program, program.arguments);
+        ASSERT_TRUE(process.waitForStarted(10000)) << program.program.toStdString() << " is missing (run scripts/setup.sh)";
+        const qint64 pid = process.processId();
+        ASSERT_TRUE(waitFor([&] { return Reader::active(pid) && !Reader::texts(pid).isEmpty(); }, 30))
+            << "no field of it in front";
+        before();
+        // What the editor holds: its line edit's or its document's text, the longest of them.
+        const auto text = [pid] {
+            QStringList texts = Reader::texts(pid);
+            std::sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+            return texts.value(0);
+        };
+        dictate({QString::fromUtf8(program.name), text, [pid] { return Reader::active(pid); }}, rounds);
+        process.kill();
+        process.waitForFinished(10000);
+    };
+
+    QProcess::execute(QStringLiteral("gdbus"),
+                      {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("org.a11y.Bus"),
+                       QStringLiteral("--object-path"), QStringLiteral("/org/a11y/bus"), QStringLiteral("--method"),
+                       QStringLiteral("org.freedesktop.DBus.Properties.Set"), QStringLiteral("org.a11y.Status"),
+                       QStringLiteral("IsEnabled"), QStringLiteral("<true>")});
+    TovikSettings::defaults().setBool(QStringLiteral("didOnboard"), true);
+    DefaultsStore::waitForWrites();
+    QProcess tovik;
+    const auto startTovik = [&] {
+        tovik.setProcessChannelMode(QProcess::MergedChannels);
+        tovik.setStandardOutputFile(work + QStringLiteral("/tovik.out"));
+        tovik.start(qEnvironmentVariable("TOVIK_EXECUTABLE"), {QStringLiteral("--launched-at-login")});
+        ASSERT_TRUE(waitFor([&] { return logCount(QStringLiteral("kglobalaccel: the trigger is bound (Right Super)")) > 0; }, 60));
+    };
+    // KWrite is open before Tovik starts (a session restored ahead of the autostart): Tovik saw
+    // no focus change and finds the focus by walking the window, where Qt marks the status
+    // bar's buttons and the view's frames focused with the text view.
+    inOutside({"Qt 5 editor (KWrite), open before Tovik", QStringLiteral("kwrite"), {work + QStringLiteral("/kwrite.txt")}},
+              startTovik);
+    ASSERT_EQ(tovik.state(), QProcess::Running);
+
+    QLineEdit own;
+    own.setWindowTitle(QStringLiteral("Editor"));
+    own.resize(500, 60);
+    own.show();
+    const auto ownFocused = [&] { return QGuiApplication::focusWindow() == own.windowHandle(); };
+    ASSERT_TRUE(waitFor(ownFocused, 10)) << "the test's editor never got the focus";
+    dictate({QStringLiteral("Qt 6 line edit"), [&] { return own.text(); }, ownFocused}, rounds);
+    own.clear();
+    own.setEchoMode(QLineEdit::Password);
+    dictate({QStringLiteral("password field"), [&] { return own.text(); }, ownFocused, true}, 1);
+    own.hide();
+
+    const OutsideEditor outside[] = {
+        {"Qt 5 line edit (kdialog)", QStringLiteral("kdialog"), {QStringLiteral("--inputbox"), QStringLiteral("Name")}},
+        {"GTK 3 editor (mousepad)", QStringLiteral("mousepad"), {work + QStringLiteral("/mousepad.txt")}},
+        {"GTK 4 editor (gnome-text-editor)", QStringLiteral("gnome-text-editor"),
+         {QStringLiteral("--standalone"), work + QStringLiteral("/gnome-text-editor.txt")}},
+    };
+    for (const OutsideEditor& program : outside)
+        inOutside(program, [] {});
+    for (const QString& line : std::as_const(landed))
+        std::printf("[figures] KDE: held dictations landed, History \"pasted\", clipboard back, focus kept: %s\n",
+                    line.toUtf8().constData());
     tovik.terminate();
     tovik.waitForFinished(10000);
 }

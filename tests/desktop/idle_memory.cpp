@@ -21,6 +21,14 @@
 // the close.
 // Usage: run_desktop.sh build/tests/desktop/idle_memory build/src/app/tovik --window
 //          <make_history executable> [dictations]
+//
+// With --real: the tray as a user has it, out of QA mode, over a generated history of
+// <dictations> (default 50,000; 0 for none): the same figures 5 s and 30 s after the start, a
+// dictation through the real microphone road (the recording played into the desktop's
+// microphone while the key is held), the figures after it as above, then the window opened by a
+// second launch, closed, and the figures a minute after the close.
+// Usage: run_desktop.sh build/tests/desktop/idle_memory build/src/app/tovik --real
+//          <make_history executable> <16 kHz mono WAV> [dictations] [minutes]
 
 #include "app/pipeline/qa_audio.h"
 #include "core/brand/qa_harness.h"
@@ -361,6 +369,79 @@ int runWindow(const QString& tovik, const QString& makeHistory, int count)
     return 0;
 }
 
+// Plays a recording into the desktop's microphone, as a voice reaches it.
+void speak(const QString& wav)
+{
+    QProcess player;
+    player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=200"), wav});
+    player.waitForFinished(60000);
+}
+
+// The tray as a user has it: no QA mode, so the dictation goes the whole microphone road (the
+// recording played into the desktop's microphone while the key is held) over a generated
+// history of `count`; then the window opened by a second launch and closed again.
+int runReal(const QString& tovik, const QString& makeHistory, const QString& wav, int count, int minutes)
+{
+    qunsetenv("TOVIK_DEFAULTS_SUITE");
+    qunsetenv("TOVIK_QA_AUDIO_DIR");
+    if (QProcess::execute(makeHistory, {QStringLiteral("--qa"), QString::number(count)}) != 0)
+        return refuse(QStringLiteral("the history could not be made"));
+    const QString db = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tovik/")
+                       + DictationStore::defaultFileName(QProcessEnvironment::systemEnvironment());
+    FakeStatusWatcher watcher;
+    if (!watcher.isRunning())
+        return refuse(QStringLiteral("no StatusNotifier watcher could be had on the session bus"));
+    printBareQt();
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    const int running = logCount(QStringLiteral("Event tap running"));
+    Program program(tovik, trayStart(), workFolder() + QStringLiteral("/tovik-real.out"));
+    const qint64 pid = program.pid();
+    if (!waitFor([&] { return !watcher.items().isEmpty(); }, 60))
+        return refuse(QStringLiteral("the tray item did not register"));
+    if (!waitFor([&] { return logCount(QStringLiteral("Event tap running")) > running; }, 60))
+        return refuse(QStringLiteral("the key watch did not start"));
+    pause(std::max(0.0, 5.0 - double(sinceStart.elapsed()) / 1000.0));
+    print("5 s after the start", pid);
+    // The celebrations' first check reads the history 20 s after the start.
+    pause(std::max(0.0, 30.0 - double(sinceStart.elapsed()) / 1000.0));
+    print("30 s after the start", pid);
+
+    X11 x;
+    const qint64 before = dictations(db);
+    x.key(XK_Super_R, true);
+    pause(0.4);
+    speak(wav);
+    pause(0.4);
+    x.key(XK_Super_R, false);
+    if (!waitFor([&] { return dictations(db) > before; }, 60))
+        return refuse(QStringLiteral("the dictation was not saved"));
+    QElapsedTimer sinceSaved;
+    sinceSaved.start();
+    pause(2);
+    print("2 s after the dictation", pid);
+    for (int half = 1; half <= minutes * 2; ++half) {
+        pause(std::max(0.0, half * 30.0 - double(sinceSaved.elapsed()) / 1000.0));
+        const QByteArray when = QByteArray::number(half * 30) + " s after the dictation";
+        print(when.constData(), pid);
+    }
+
+    QProcess::execute(tovik, {QStringLiteral("--show-window")});
+    if (!waitFor([&] { return x.windowOf(pid).has_value(); }, 60))
+        return refuse(QStringLiteral("the window did not open"));
+    pause(10);
+    print("window open, 10 s", pid);
+    const std::optional<unsigned long> window = x.windowOf(pid);
+    if (!window)
+        return refuse(QStringLiteral("the window went"));
+    closeWindow(*window);
+    pause(60);
+    print("a minute after the close", pid);
+    if (!program.isRunning())
+        return refuse(QStringLiteral("the program ended during the measurement"));
+    return 0;
+}
+
 } // namespace
 } // namespace tovik::desktop
 
@@ -370,6 +451,10 @@ int main(int argc, char** argv)
     if (argc >= 3 && QByteArray(argv[1]) == "--window" && !tovik::desktop::workFolder().isEmpty())
         return tovik::desktop::runWindow(qEnvironmentVariable("TOVIK_EXECUTABLE"), QString::fromLocal8Bit(argv[2]),
                                          argc > 3 ? QByteArray(argv[3]).toInt() : 50000);
+    if (argc >= 4 && QByteArray(argv[1]) == "--real" && !tovik::desktop::workFolder().isEmpty())
+        return tovik::desktop::runReal(qEnvironmentVariable("TOVIK_EXECUTABLE"), QString::fromLocal8Bit(argv[2]),
+                                       QString::fromLocal8Bit(argv[3]), argc > 4 ? QByteArray(argv[4]).toInt() : 50000,
+                                       argc > 5 ? std::max(0, QByteArray(argv[5]).toInt()) : 5);
     if (argc < 2 || argc > 3 || tovik::desktop::workFolder().isEmpty()) {
         std::fprintf(stderr, "usage: run_desktop.sh idle_memory <tovik> <16 kHz mono WAV> [minutes]\n");
         return 2;

@@ -18,7 +18,7 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/tovik-kde.XXXXXX")"
 cleanup() {
   desktop_stop_started
   wait 2>/dev/null || true
-  rm -rf "$work"
+  desktop_remove "$work"
 }
 trap cleanup EXIT
 

@@ -32,7 +32,7 @@ chmod 700 "$compositor"
 cleanup() {
   desktop_stop_started
   wait 2>/dev/null || true
-  rm -rf "$work" "$compositor"
+  desktop_remove "$work" "$compositor"
 }
 trap cleanup EXIT
 

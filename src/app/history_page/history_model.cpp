@@ -4,6 +4,7 @@
 #include "core/concurrency/task_context.h"
 #include "core/memory/freed_heap.h"
 #include "core/store/dictation_store.h"
+#include "core/text/unicode_text.h"
 #include "ui/draw/image_cache.h"
 #include "ui/text/text_layout.h"
 
@@ -35,13 +36,38 @@ constexpr qsizetype giveBackRows = 2000;
 // have been drawn by then, and a search typed on goes on within it.
 constexpr double searchSettled = 3.0;
 
+// The few names most rows repeat (the application, its window) share one copy: over 50,000
+// entries a copy a row was some ten megabytes. A history of many different names stops
+// sharing past a bound, so that the table stays small beside the rows.
+class SharedNames {
+public:
+    void share(std::optional<QString>& name)
+    {
+        if (!name)
+            return;
+        const auto found = m_names.constFind(*name);
+        if (found != m_names.cend())
+            *name = *found;
+        else if (m_names.size() < kMostNames)
+            m_names.insert(*name, *name);
+    }
+
+private:
+    static constexpr qsizetype kMostNames = 4096;
+    QHash<QString, QString> m_names;
+};
+
 // The records are moved into the list: copying tens of thousands of them was a good part
 // of a whole answer's time.
-void appendDictations(QList<HistoryItem>& items, QList<DictationRecord> records)
+void appendDictations(QList<HistoryItem>& items, QList<DictationRecord> records, SharedNames& names)
 {
     for (DictationRecord& record : records)
-        if (record.insertedText && !record.insertedText->isEmpty())
+        if (record.insertedText && !record.insertedText->isEmpty()) {
+            names.share(record.appBundleID);
+            names.share(record.appName);
+            names.share(record.windowTitle);
             items.append(std::move(record));
+        }
 }
 
 // Newest first; at equal times a dictation before a command, then the later written (the
@@ -61,11 +87,22 @@ void sortNewestFirst(QList<HistoryItem>& items)
             return x.kind == HistoryItemID::Kind::dictation;
         return x.number > y.number;
     });
-    QList<HistoryItem> sorted;
-    sorted.reserve(items.size());
-    for (const auto& [ms, at] : order)
-        sorted.append(std::move(items[at]));
-    items = std::move(sorted);
+    // Put in place along the permutation's cycles: a second list of the entries would
+    // double the answer's peak (tens of megabytes) for a moment.
+    std::vector<bool> placed(order.size(), false);
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (placed[start] || size_t(order[start].second) == start)
+            continue;
+        HistoryItem held = std::move(items[qsizetype(start)]);
+        size_t to = start;
+        for (size_t from = size_t(order[to].second); from != start; from = size_t(order[to].second)) {
+            items[qsizetype(to)] = std::move(items[qsizetype(from)]);
+            placed[to] = true;
+            to = from;
+        }
+        items[qsizetype(to)] = std::move(held);
+        placed[to] = true;
+    }
 }
 
 // One kind's rows as a read returned them, before the list leaves out the empty ones.
@@ -93,10 +130,14 @@ QList<HistoryItem> merged(QList<DictationRecord> dictations, QList<CommandRecord
 {
     QList<HistoryItem> items;
     items.reserve(dictations.size() + commands.size());
-    appendDictations(items, std::move(dictations));
+    SharedNames names;
+    appendDictations(items, std::move(dictations), names);
     for (CommandRecord& record : commands)
-        if (record.instruction && !record.instruction->isEmpty())
+        if (record.instruction && !record.instruction->isEmpty()) {
+            names.share(record.appBundleID);
+            names.share(record.appName);
             items.append(std::move(record));
+        }
     sortNewestFirst(items);
     return items;
 }
@@ -208,7 +249,20 @@ void HistoryModel::setSearch(const QString& text, bool fromField)
 {
     if (text == m_search)
         return;
+    // Spaces typed at either end search for the same text: the answer shown, or the read
+    // under way, is already its answer.
+    const bool sameQuery = !m_forgotten && unicode::trimmedHorizontal(text) == unicode::trimmedHorizontal(m_search);
     m_search = text;
+    if (sameQuery) {
+        if (unicode::trimmedHorizontal(m_shownSearch) == unicode::trimmedHorizontal(text))
+            m_shownSearch = text;
+        Q_EMIT searched();
+        if (fromField)
+            Q_EMIT changed();
+        else
+            announceEdited();
+        return;
+    }
     m_searchAway.cancel();
     if (!m_searchMarks)
         m_searchMarks = SearchMarks{ui::TextLayout::mark(), ui::ImageCache::mark()};
@@ -465,7 +519,10 @@ void HistoryModel::publish(Prepared prepared, quint64 generation)
     m_complete = prepared.complete;
     if (m_complete)
         m_keptCounts.reset();
-    m_shownSearch = std::move(prepared.search);
+    // A read for the same text with other spaces at its ends answers the search of now.
+    m_shownSearch = unicode::trimmedHorizontal(prepared.search) == unicode::trimmedHorizontal(m_search)
+                        ? m_search
+                        : std::move(prepared.search);
     // Each search replaces the answer before it: over a long history that is tens of
     // megabytes, which would otherwise stay with the process until the page is left.
     if (m_items && m_items->size() >= giveBackRows) {

@@ -197,13 +197,14 @@ void MainModel::putOff(const Suggestion& suggestion)
 
 QString MainModel::firstName() const
 {
-    QString full;
-    if (m_services.fullName) {
-        full = m_services.fullName();
-    } else if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_gecos) {
+    // The account's name is read once: the window's top bar asks at every build, and a
+    // lookup in the user database reads files.
+    static const QString system = [] {
+        const passwd* entry = getpwuid(getuid());
         // The name field may carry office and phone after commas.
-        full = QString::fromLocal8Bit(entry->pw_gecos).section(u',', 0, 0);
-    }
+        return entry && entry->pw_gecos ? QString::fromLocal8Bit(entry->pw_gecos).section(u',', 0, 0) : QString();
+    }();
+    const QString full = m_services.fullName ? m_services.fullName() : system;
     const QStringList words = full.split(u' ', Qt::SkipEmptyParts);
     return words.isEmpty() ? QString() : words.first();
 }

@@ -41,8 +41,8 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, 
     actions.settings = m_settings.get();
     m_window = std::make_unique<ui::HostWindow>(
         Brand::name(), [model, &account, actions] { return MainView(*model, account, actions); }, QSize(940, 640));
-    // A change redraws the whole window often (a page's rows moving, its numbers): its
-    // layout and its paint go in turns of their own.
+    // Asked for so that TOVIK_SPLIT_FRAMES=1 can compare the layout and the paint in turns of
+    // their own; the fast-path table keeps it off, which shows a switch sooner.
     m_window->host().setSplitFrames(true);
     // The model announces its page models' changes as its own.
     m_window->host().watch(model, &MainModel::changed);

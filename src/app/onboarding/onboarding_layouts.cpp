@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
+#include <algorithm>
 
 namespace tovik::onboarding {
 
@@ -84,6 +85,22 @@ View PaneTitle(const QString& markup)
         .accessibilityAnnouncement(title);
 }
 
+View FittedScene(View scene, QSizeF area, QSizeF needs)
+{
+    return GeometryReader([scene, area, needs](const GeometryProxy& room) {
+        const QSizeF r = room.size;
+        const double scale = r.isEmpty() ? 1 : std::min({1.0, r.width() / needs.width(), r.height() / needs.height()});
+        View placed = scene.frame(area.width(), area.height(), Alignment::topLeading())
+                          .frame(r.width() / scale, r.height() / scale, Alignment::top());
+        if (scale >= 1)
+            return placed;
+        return placed.scaleEffect(scale, UnitPoint::topLeading()).frame(r.width(), r.height(), Alignment::topLeading());
+    })
+        // Read as one element the size of the pane: the scene's own frame is its laid-out area,
+        // larger than what shows.
+        .accessibilityElement(AccessibilityChildren::Combine);
+}
+
 View PaneButton(const QString& title, bool enabled, std::function<void()> action)
 {
     return OBButton({.title = title, .enabled = enabled, .height = 44, .width = 400, .fontSize = 15, .action = std::move(action)})
@@ -125,10 +142,54 @@ View SplitScreen(OnboardingModel& model, bool showsBack, View left, View right, 
                                     .frame({.minWidth = 1, .maxWidth = 1, .maxHeight = kInfinity})
                                     .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::leading()}),
                             })
-                         .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+                         // The pane takes the room the window leaves it, no more: a picture
+                         // wider than that (the settings guide in a laptop's window) is cut at
+                         // both sides instead of pushing the whole screen aside.
+                         .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity})
                          .clipped(false);
     return HStack(VAlign::Center, 0, {pane, rightPane});
 }
+
+namespace {
+
+// The centred screen's content at its top, over the wide button pinned to the bottom: where
+// the window is too short for both (a lesson's card in a laptop's window), the content moves
+// up, no higher than `highest`, so that the button never covers it and it never runs past the
+// window's bottom.
+class ContentOverButton final : public Layout {
+public:
+    ContentOverButton(double top, double highest) : m_top(top), m_highest(highest) {}
+    QSizeF sizeThatFits(const ProposedSize& proposal, std::vector<LayoutSubview>& subviews) const override
+    {
+        const QSizeF content = subviews.empty() ? QSizeF() : subviews[0].sizeThatFits({proposal.width, std::nullopt});
+        return {proposal.width.value_or(content.width()), proposal.height.value_or(m_top + content.height())};
+    }
+    void placeSubviews(const QRectF& bounds, const ProposedSize&, std::vector<LayoutSubview>& subviews) const override
+    {
+        if (subviews.empty())
+            return;
+        const ProposedSize across{bounds.width(), std::nullopt};
+        // Without a button the content still ends above the window's edge.
+        double end = bounds.bottom() - kGap;
+        if (subviews.size() > 1) {
+            const double button = subviews[1].sizeThatFits(across).height();
+            const double buttonTop = bounds.bottom() - kButtonBelow - button;
+            subviews[1].place(QPointF(bounds.left(), buttonTop), UnitPoint::topLeading(), across);
+            end = buttonTop - kGap;
+        }
+        const double content = subviews[0].sizeThatFits(across).height();
+        const double top = std::clamp(end - content - bounds.top(), std::min(m_highest, m_top), m_top);
+        subviews[0].place(QPointF(bounds.left(), bounds.top() + top), UnitPoint::topLeading(), across);
+    }
+
+private:
+    static constexpr double kButtonBelow = 42;
+    static constexpr double kGap = 16;
+    double m_top;
+    double m_highest;
+};
+
+} // namespace
 
 View CentredScreen(OnboardingModel& model, CentredScreenSpec spec)
 {
@@ -157,25 +218,29 @@ View CentredScreen(OnboardingModel& model, CentredScreenSpec spec)
                         })
                      .frame(std::nullopt, 20)
                      .padding(EdgeInsets{42, 120, 0, 120});
-    View bottom;
+    std::vector<View> body{spec.content.frame({.maxWidth = kInfinity})};
     if (spec.bottomButton)
-        bottom = OBButton({.title = spec.bottomButton->first,
-                           .height = 44,
-                           .width = 320,
-                           .fontSize = 15,
-                           .action = spec.bottomButton->second})
-                     .padding(Edge::Bottom, 42)
-                     .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottom()})
-                     .transition(Transition::opacity());
-    View content = spec.content.frame({.maxWidth = kInfinity}).padding(Edge::Top, top - 56);
+        body.push_back(OBButton({.title = spec.bottomButton->first,
+                                 .height = 44,
+                                 .width = 320,
+                                 .fontSize = 15,
+                                 .action = spec.bottomButton->second})
+                           .frame({.maxWidth = kInfinity})
+                           .transition(Transition::opacity()));
+    if (!spec.contentPlacesFocus)
+        for (View& part : body)
+            part = takesStepFocus(model, part);
+    // No higher than just below the heading (and its subtitle).
+    const double highest = 96 + 42 + (hasSubtitle ? 36 : 0) + 24;
+    View placed = CustomLayout(std::make_shared<ContentOverButton>(top - 56, highest), std::move(body))
+                      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity});
     // Read as they stand, top to bottom: the links above the heading come first.
     return ZStack(Alignment::top(),
                   {
                       spec.background.frame({.maxWidth = kInfinity, .maxHeight = kInfinity}),
                       links,
                       titleBlock,
-                      spec.contentPlacesFocus ? content : takesStepFocus(model, content),
-                      spec.contentPlacesFocus ? bottom : takesStepFocus(model, bottom),
+                      placed,
                   })
         .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::top()});
 }

@@ -2,6 +2,7 @@
 
 #include "ui/view/view.h"
 
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -34,6 +35,11 @@ struct CentredScreenSpec {
 ui::View CentredScreen(OnboardingModel& model, CentredScreenSpec spec);
 
 ui::View PaneTitle(const QString& markup);
+
+// A picture laid out for an area of `area` points about its centre line (a right pane of the
+// ideal window), shown in the room its pane gives: centred across, from the top, and drawn
+// smaller where the room is narrower or lower than `needs`, the part of the area it uses.
+ui::View FittedScene(ui::View scene, QSizeF area, QSizeF needs);
 
 // When a step appears the focus goes to the first control of its screen's own content, else
 // to its forward button: the keyboard goes on from there and a screen reader hears where it

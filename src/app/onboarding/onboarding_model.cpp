@@ -185,6 +185,13 @@ void OnboardingModel::stepFocusPlaced()
     Q_EMIT changed();
 }
 
+void OnboardingModel::placeStepFocusAgain()
+{
+    if (std::exchange(m_stepFocusPending, true))
+        return;
+    Q_EMIT changed();
+}
+
 void OnboardingModel::next()
 {
     const qsizetype i = m_steps.indexOf(m_step);

@@ -130,6 +130,9 @@ public:
     // Whether the step shown has yet to place the keyboard focus (each step change asks again).
     bool stepFocusPending() const { return m_stepFocusPending; }
     void stepFocusPlaced();
+    // The screen changed under the focus (the control that held it went): the focus goes
+    // where a step that appears puts it.
+    void placeStepFocusAgain();
 
     // What a render or the self-test shows in place of live state; the live window's by default.
     const OnboardingScenario& scenario() const { return m_scenario; }

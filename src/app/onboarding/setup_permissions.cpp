@@ -150,7 +150,9 @@ View PermissionsScreen(OnboardingModel& model, PermissionsModel& perms)
     }
     const QString activeName = active ? active->waiting : QString();
     View left = VStack(HAlign::Leading, 14, std::move(column)).animation(Animation::spring(0.4, 0.85), activeName);
-    View right = SystemSettingsGuide(active ? active->stage : GuideStage::done, model.scenario().renderTime);
+    // The guide's scenes are placed for an 820-point pane; what they use lies within 620 x 700.
+    View right = FittedScene(SystemSettingsGuide(active ? active->stage : GuideStage::done, model.scenario().renderTime),
+                             QSizeF(820, 844), QSizeF(620, 700));
     OnboardingModel* m = &model;
     View content = SplitScreen(model, true, left, right,
                                perms.allRequiredGranted()
@@ -158,11 +160,15 @@ View PermissionsScreen(OnboardingModel& model, PermissionsModel& perms)
                                    : View());
     if (model.scenario().renderTime)
         return content;
-    // Grants come in while the screen is up: the model reads them every second.
-    return content.onAppear([p] {
-        p->refresh();
-        p->startPolling();
-    });
+    // Grants come in while the screen is up: the model reads them every second. A grant takes
+    // its card, and the Allow that held the focus, away: the focus goes on to the next card's
+    // Allow, or to Continue once all are granted.
+    return content
+        .onAppear([p] {
+            p->refresh();
+            p->startPolling();
+        })
+        .onChange(QVariant(activeName), [m](const QVariant&) { m->placeStepFocusAgain(); });
 }
 
 View ThanksScreen(OnboardingModel& model)

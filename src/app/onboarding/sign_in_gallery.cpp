@@ -15,6 +15,7 @@
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 #include "ui/time/animation.h"
+#include "ui/layout/preferences.h"
 #include "ui/view/lazy.h"
 
 #include <algorithm>
@@ -78,6 +79,7 @@ View headline(const QString& markup, double opacity, double dy)
             .foregroundStyle(OB::ivory())
             .multilineTextAlignment(HAlign::Center)
             .lineLimit(1)
+            .minimumScaleFactor(0.8)
             .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::top()});
     });
     return line.frame({.maxWidth = kInfinity, .minHeight = 80, .maxHeight = 80}).opacity(opacity).offset(0, dy).padding(Edge::Top, 98);
@@ -334,6 +336,13 @@ std::vector<double> filmSampleTimes(int perSecond)
     return times;
 }
 
+double filmScale(QSizeF gallery)
+{
+    if (gallery.width() <= 0 || gallery.height() <= 0)
+        return 1;
+    return std::min({1.0, gallery.width() / filmRoom.width(), gallery.height() / filmRoom.height()});
+}
+
 double filmTimeOf(int scene, double t)
 {
     double before = 0;
@@ -370,7 +379,14 @@ View galleryPanel(int scene, double t, FilmAhead* ahead)
                       OBGalleryWash(),
                       headline(QStringLiteral("Works *wherever* you type."), apps ? 1 : 0, apps ? 0 : -10),
                       headline(QStringLiteral("Select it. *Say* what to change."), scene == 5 ? 1 : 0, scene == 5 ? 0 : 10),
-                      content.id(QString::number(scene)),
+                      // The scenes are placed on an area of 800 x 844 whose centre line is the
+                      // gallery's: a narrower gallery cuts them evenly at both sides, and the
+                      // phrase's fixed frame never widens the window's layout. The phrase, wider
+                      // than any gallery, keeps its pill in the top-trailing corner instead.
+                      content.frame(800, 844, Alignment::topLeading())
+                          .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity,
+                                  .alignment = scene == 4 ? Alignment::topTrailing() : Alignment::top()})
+                          .id(QString::number(scene)),
                       dock(kLitDock[scene], scene == 4),
                   })
         .animation(Animation::easeOut(0.5), scene);
@@ -417,9 +433,21 @@ View SignInGallery(std::optional<double> fixedTime, std::optional<double>* start
                                    .animation(dotSpring(), on))
                                .accessibilityLabel(QStringLiteral("Slide ") + QString::number(i + 1)));
         }
+        const View panel = galleryPanel(scene, t, fixedTime ? nullptr : ahead);
         return ZStack(Alignment::bottom(),
                       {
-                          galleryPanel(scene, t, fixedTime ? nullptr : ahead).frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()}),
+                          // A gallery smaller than the scenes need (a laptop's window) shows the
+                          // whole panel smaller rather than cutting its windows or pushing the
+                          // dock over the pill. The dots keep their size and place: a screen
+                          // reader reads their frames unscaled.
+                          GeometryReader([panel](const GeometryProxy& room) {
+                              const double scale = filmScale(room.size);
+                              if (scale >= 1)
+                                  return panel.frame(room.size.width(), room.size.height(), Alignment::topLeading());
+                              return panel.frame(room.size.width() / scale, room.size.height() / scale, Alignment::topLeading())
+                                  .scaleEffect(scale, UnitPoint::topLeading())
+                                  .frame(room.size.width(), room.size.height(), Alignment::topLeading());
+                          }),
                           HStack(VAlign::Center, 8, std::move(dots)).padding(Edge::Bottom, 30),
                       });
     };

@@ -2,6 +2,7 @@
 
 #include "ui/view/view.h"
 
+#include <QSizeF>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -11,6 +12,12 @@ namespace tovik::onboarding {
 
 // The film's six scenes: 5, 5, 5, 5, 5 and 7.5 seconds, 32.5 in all.
 inline constexpr double filmLength = 32.5;
+// The least room the film's scenes are shown whole in, centred: a demo window with its
+// shadow across, the headline down to the dock below the pill.
+inline const QSizeF filmRoom{640, 740};
+// The scale the film is drawn at in a gallery of this size: 1, or less where the gallery is
+// smaller than filmRoom.
+double filmScale(QSizeF gallery);
 // The scene and the time inside it of a film time; (0, 0) for a time that is not finite.
 std::pair<int, double> locateScene(double filmTime);
 // The film time of a scene's time t: the inverse of locateScene over one loop.

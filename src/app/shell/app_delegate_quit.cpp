@@ -5,6 +5,7 @@
 #include "app/update/update_quit.h"
 #include "core/account/account.h"
 #include "core/account/invite_code.h"
+#include "core/lock/single_instance.h"
 #include "core/log/log.h"
 #include "core/settings/tovik_settings.h"
 #include "core/update/updater.h"
@@ -46,6 +47,8 @@ void AppDelegate::quit()
         return;
     m_quitting = true;
     Log::info(QStringLiteral("Quitting"));
+    // A launch from here on waits for this copy to end rather than handing it its window.
+    SingleInstance::shared().markQuitting();
     UpdateQuit::quit();
 }
 

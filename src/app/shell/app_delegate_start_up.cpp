@@ -11,6 +11,7 @@
 #include "app/product_data/product_data_hooks.h"
 #include "app/settings/launch_at_login.h"
 #include "app/shell/history_aside_notice.h"
+#include "app/shell/later_launch.h"
 #include "app/shell/onboarding_window.h"
 #include "app/shell/start_window.h"
 #include "app/shell/permission_watch.h"
@@ -98,11 +99,8 @@ bool AppDelegate::claimInstance()
 {
     // One copy per user: a later launch hands over its URLs (and, launched by hand, asks
     // the running copy to show its window) and ends.
-    const bool atLogin = LaunchAtLogin::launchedAtLogin(m_options.launchedAtLogin, LaunchAtLogin::systemUptime());
-    // A section asked for is handed over with its switches and opens the window itself.
-    const QStringList handed = m_options.sectionArguments();
-    const bool showOther = !atLogin && !m_options.afterUpdate && m_options.links.isEmpty() && handed.isEmpty();
-    if (!SingleInstance::shared().claim(showOther, m_options.links, handed))
+    const HandedLaunch handed = handedLaunch(m_options, LaunchAtLogin::systemUptime());
+    if (!SingleInstance::shared().claim(handed.showWindow, handed.links, handed.arguments))
         return false;
     takeLaterLaunches();
     return true;

@@ -4,6 +4,7 @@
 #include "core/log/log.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
@@ -57,6 +58,12 @@ bool SingleInstance::claim(bool showOther, const QStringList& urls, const QStrin
             return true;
         }
         const auto& held = std::get<InstanceLock::Held>(outcome);
+        // A running copy that takes messages is handed the launch at once; one that does not
+        // (still starting, or ending) gets a moment to go or to listen.
+        if (!held.quitting && Handover::listening(m_socketPath)) {
+            handOver(held.by, showOther, urls, arguments);
+            return false;
+        }
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         // A copy quitting to install an update gets longer to go away.
         if (elapsed < (held.quitting ? 20.0 : 1.0)) {
@@ -66,6 +73,19 @@ bool SingleInstance::claim(bool showOther, const QStringList& urls, const QStrin
         handOver(held.by, showOther, urls, arguments);
         return false;
     }
+}
+
+bool SingleInstance::handOverToRunningCopy(bool showOther, const QStringList& urls, const QStringList& arguments)
+{
+    if (!InstanceLock::isHeld(m_lock.url()))
+        return false;
+    QFile file(m_lock.url());
+    const InstanceLock::Held held =
+        InstanceLock::parseHolder(file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+    if (held.quitting || !Handover::listening(m_socketPath))
+        return false;
+    handOver(held.by, showOther, urls, arguments);
+    return true;
 }
 
 void SingleInstance::handOver(std::optional<int32_t> holder, bool showOther, const QStringList& urls,

@@ -12,9 +12,10 @@
 
 namespace tovik {
 
-// One running copy per user. A second launch waits briefly for the lock (up to 20 s when
-// the holder is quitting for an update, else 1 s), then hands over to the running copy
-// through the hand-over socket (show its window, open a URL) and quits.
+// One running copy per user. A second launch hands over to the running copy through the
+// hand-over socket (show its window, open a URL) and quits: at once when the holder of the
+// lock takes messages there, else after waiting briefly for the lock (up to 20 s when the
+// holder is quitting, else 1 s).
 class SingleInstance {
 public:
     // The words of the hand-over socket.
@@ -43,11 +44,17 @@ public:
     // copy is asked to show its window; the URLs and the switches are handed to it either
     // way. Blocks.
     bool claim(bool showOther, const QStringList& urls = {}, const QStringList& arguments = {});
+    // Before anything of the application starts: when a copy that is not quitting holds the
+    // lock and takes messages on the socket, hands this launch to it as claim() would and
+    // returns true. False when none does; the launch then goes on to claim().
+    bool handOverToRunningCopy(bool showOther, const QStringList& urls = {}, const QStringList& arguments = {});
     // Starts taking messages from later copies; once, after a successful claim.
     void listen(Handlers handlers);
     // Asks the running copy to quit; `then` runs on the main thread once it is gone or
     // `within` seconds have passed.
     void quitOthers(double within, std::function<void()> then);
+    // From the first moment of a quit: a later launch then waits for this copy to end
+    // instead of handing its window to a copy that is going away.
     void markQuitting();
 
 private:

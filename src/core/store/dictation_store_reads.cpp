@@ -96,19 +96,31 @@ constexpr qint64 newestRows = 4000;
 // are the candidates, and LIKE decides among them. Each road gives the LIKE search's rows.
 template <class Record>
 QList<Record> searchIndexed(Connection& c, const RecordCoding<Record>& coding, const QByteArray& matchAny,
-                            const QString& trigrams, const QString& pattern, qint64 limit)
+                            const QString& trigrams, const std::optional<QString>& wider, const QString& pattern,
+                            qint64 limit)
 {
     const QByteArray table = coding.table();
     const QByteArray index = table + "_search";
     const QByteArray candidates = R"("id" IN (SELECT rowid FROM ")" + index + R"(" WHERE ")" + index + R"(" MATCH ?))";
     const QByteArray newest = R"( ORDER BY "createdAt" DESC LIMIT ?)";
 
-    auto count = c.cached(R"(SELECT count(*) FROM (SELECT 1 FROM ")" + index + R"(" WHERE ")" + index
-                          + R"(" MATCH ? LIMIT ?))");
-    count.bindAll({trigrams, fewCandidates});
-    if (count.step() && count.int64(0) < fewCandidates)
+    const QByteArray counting = R"(SELECT count(*) FROM (SELECT 1 FROM ")" + index + R"(" WHERE ")" + index
+                                + R"(" MATCH ? LIMIT ?))";
+    const auto few = [&c, &counting](const QString& query) {
+        auto count = c.cached(counting);
+        count.bindAll({query, fewCandidates});
+        return count.step() && count.int64(0) < fewCandidates;
+    };
+    // Counting is cheap beside reading thousands of candidates: where the pairs of words
+    // leave that many, the words' own trigrams may narrow them down.
+    std::optional<QString> narrow;
+    if (few(trigrams))
+        narrow = trigrams;
+    else if (wider && few(*wider))
+        narrow = wider;
+    if (narrow)
         return fetch(c, coding, " WHERE " + candidates + " AND " + matchAny + newest,
-                     {trigrams, pattern, pattern, pattern, limit});
+                     {*narrow, pattern, pattern, pattern, limit});
 
     // Matches among the newest rows, when they fill the page, are the newest of all.
     auto edge = c.cached(R"(SELECT "createdAt" FROM ")" + table + R"(" ORDER BY "createdAt" DESC LIMIT 1 OFFSET ?)");
@@ -129,14 +141,15 @@ QList<Record> searchIndexed(Connection& c, const RecordCoding<Record>& coding, c
 // The three texts a search looks in, by name.
 using SearchedTexts = std::array<const char*, 3>;
 
-// A search of two characters through the indexes (HistorySearch::pairKey): the rows holding
-// a trigram the pair begins (a range of the trigram index's terms) and those with a text
-// that ends with the pair are the candidates, and LIKE decides among them. None when they
-// are many: the pair is then common, and the newest rows fill the page sooner.
+// A search of one or two characters through the indexes (HistorySearch::shortKey): the rows
+// holding a trigram the key begins (a range of the trigram index's terms) and those with a
+// text whose last two characters hold it are the candidates, and LIKE decides among them.
+// A pair that ends a text begins no trigram; nor does a letter among the last two. None
+// when they are many: the key is then common, and the newest rows fill the page sooner.
 template <class Record>
-std::optional<QList<Record>> searchPair(Connection& c, const RecordCoding<Record>& coding, const QByteArray& matchAny,
-                                        const SearchedTexts& texts, const QString& key, const QString& pattern,
-                                        qint64 limit)
+std::optional<QList<Record>> searchShort(Connection& c, const RecordCoding<Record>& coding, const QByteArray& matchAny,
+                                         const SearchedTexts& texts, const QString& key, const QString& pattern,
+                                         qint64 limit)
 {
     const QByteArray table = coding.table();
     const QByteArray index = table + "_search";
@@ -150,10 +163,19 @@ std::optional<QList<Record>> searchPair(Connection& c, const RecordCoding<Record
         trigrams.append(QLatin1Char('"') + terms.text(0).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
         candidates += terms.int64(1);
     }
+    // A letter's ends: the last two characters begin with it (up to the last code point
+    // after it, in the order the index keeps), or it is the last; a pair's: they are it.
+    const auto endsOf = [&table, single = key.size() == 1](const char* text) {
+        const QByteArray column = QByteArray(R"(")") + text + '"';
+        const QByteArray from = R"(SELECT "id" FROM ")" + table + R"(" WHERE )";
+        if (!single)
+            return from + "lower(substr(" + column + ", -2)) = ?1";
+        return from + "lower(substr(" + column + ", -2)) BETWEEN ?1 AND ?1 || char(1114111) UNION " + from
+               + "lower(substr(" + column + ", -1)) = ?1";
+    };
     QByteArray ends;
     for (const char* text : texts)
-        ends += QByteArray(ends.isEmpty() ? "" : " UNION ") + R"(SELECT "id" FROM ")" + table + R"(" WHERE lower(substr(")"
-                + text + R"(", -2)) = ?1)";
+        ends += QByteArray(ends.isEmpty() ? "" : " UNION ") + endsOf(text);
     auto count = c.cached("SELECT count(*) FROM (" + ends + " LIMIT ?2)");
     count.bindAll({key, fewCandidates});
     if (count.step())
@@ -227,6 +249,40 @@ QList<Record> searchSlices(DatabaseQueue& db, const RecordCoding<Record>& coding
     return found;
 }
 
+// Rows a short search reads first, newest first: a key in a tenth of the rows or more fills
+// a page from them.
+constexpr qint64 probeRows = 500;
+
+// The rows among the newest probeRows that match, newest first; whether those were the
+// whole table.
+template <class Record>
+struct Slice {
+    QList<Record> rows;
+    bool wholeTable = false;
+    qsizetype size() const { return rows.size(); }
+};
+
+template <class Record>
+Slice<Record> newestSlice(Connection& c, const RecordCoding<Record>& coding, const QByteArray& matchAny,
+                          const QString& pattern, qint64 limit)
+{
+    const QByteArray table = coding.table();
+    auto edge = c.cached(R"(SELECT "createdAt" FROM ")" + table + R"(" ORDER BY "createdAt" DESC LIMIT 1 OFFSET ?)");
+    edge.bindAll({probeRows - 1});
+    Slice<Record> slice;
+    if (!edge.step()) {
+        slice.wholeTable = true;
+        slice.rows = fetch(c, coding, " WHERE " + matchAny + R"( ORDER BY "createdAt" DESC LIMIT ?)",
+                           {pattern, pattern, pattern, limit});
+        return slice;
+    }
+    slice.rows = fetch(c, coding,
+                       R"( INDEXED BY ")" + table + R"(_on_createdAt" WHERE "createdAt" >= ? AND )" + matchAny
+                           + R"( ORDER BY "createdAt" DESC LIMIT ?)",
+                       {edge.value(0), pattern, pattern, pattern, limit});
+    return slice;
+}
+
 template <class Record>
 QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding, const char* matchAny,
                            const SearchedTexts& texts, int limit, const std::optional<QString>& search,
@@ -242,9 +298,14 @@ QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding
     if (limit <= 0)
         return {};
     if (!trigrams) {
-        if (const auto key = HistorySearch::pairKey(*text)) {
-            auto found = readStoppingWhenCancelled(db, [&](Connection& c) {
-                return searchPair(c, coding, matchAny, texts, *key, pattern, limit);
+        if (const auto key = HistorySearch::shortKey(*text)) {
+            // A common key fills its page from the newest rows at once, sooner than the
+            // trigram index counts the rows of the trigrams it begins (each a long list).
+            auto found = readStoppingWhenCancelled(db, [&](Connection& c) -> std::optional<QList<Record>> {
+                auto newest = newestSlice(c, coding, matchAny, pattern, limit);
+                if (newest.size() >= limit || newest.wholeTable)
+                    return std::move(newest.rows);
+                return searchShort(c, coding, matchAny, texts, *key, pattern, limit);
             });
             if (found)
                 return *std::move(found);
@@ -252,7 +313,7 @@ QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding
         return searchSlices(db, coding, matchAny, pattern, limit, soFar);
     }
     return readStoppingWhenCancelled(db, [&](Connection& c) {
-        return searchIndexed(c, coding, matchAny, *trigrams, pattern, limit);
+        return searchIndexed(c, coding, matchAny, *trigrams, HistorySearch::widerTrigramQuery(*text), pattern, limit);
     });
 }
 

@@ -113,6 +113,17 @@ QByteArray pairIndex(const char* table, const char* a, const char* b, const char
     return sql.replace("$T", table);
 }
 
+// What a search of one letter needs besides: an index of each searched text's last
+// character, folded as LIKE folds it (a letter that ends a text begins neither a trigram
+// nor the text's last two characters).
+QByteArray letterIndex(const char* table, const char* a, const char* b, const char* c)
+{
+    QByteArray sql;
+    for (const char* text : {a, b, c})
+        sql += QByteArray(R"sql(CREATE INDEX "$T_on_$X_last" ON "$T"(lower(substr("$X", -1)));)sql").replace("$X", text);
+    return sql.replace("$T", table);
+}
+
 } // namespace
 
 const std::vector<Migration>& historyMigrations()
@@ -130,6 +141,11 @@ const std::vector<Migration>& historyMigrations()
          [](Connection& c) {
              c.execute(pairIndex("dictation", "insertedText", "rawText", "cleanedText").constData());
              c.execute(pairIndex("command", "instruction", "selectedText", "resultText").constData());
+         }},
+        {QStringLiteral("v6-search-letters"),
+         [](Connection& c) {
+             c.execute(letterIndex("dictation", "insertedText", "rawText", "cleanedText").constData());
+             c.execute(letterIndex("command", "instruction", "selectedText", "resultText").constData());
          }},
     };
     return migrations;

@@ -33,9 +33,17 @@ QStringList spread(const QStringList& items, qsizetype count)
 
 } // namespace
 
-std::optional<QString> trigramQuery(const QString& text)
+namespace {
+
+// The distinct trigrams of each run of three or more characters between the wildcards, in
+// order, split into those that span two words (a space in the middle) and the others.
+struct Trigrams {
+    QStringList spanning, inWords;
+};
+
+Trigrams trigramsOf(const QString& text)
 {
-    QStringList trigrams;
+    Trigrams out;
     QSet<QString> seen;
     QList<uint> run;
     const auto takeRun = [&] {
@@ -43,7 +51,7 @@ std::optional<QString> trigramQuery(const QString& text)
             const QString trigram = quoted(run, i);
             if (!seen.contains(trigram)) {
                 seen.insert(trigram);
-                trigrams.append(trigram);
+                (trigram.size() == 5 && trigram[2] == QLatin1Char(' ') ? out.spanning : out.inWords).append(trigram);
             }
         }
         run.clear();
@@ -55,7 +63,20 @@ std::optional<QString> trigramQuery(const QString& text)
             run.append(scalar);
     }
     takeRun();
-    if (trigrams.isEmpty())
+    return out;
+}
+
+QString joined(const QStringList& trigrams)
+{
+    return trigrams.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+std::optional<QString> trigramQuery(const QString& text)
+{
+    const Trigrams trigrams = trigramsOf(text);
+    if (trigrams.spanning.isEmpty() && trigrams.inWords.isEmpty())
         return std::nullopt;
     // A few trigrams spread over the search narrow the rows down nearly as well as all of
     // them, and each more costs the index a walk of its row list. Those that span two words
@@ -63,19 +84,24 @@ std::optional<QString> trigramQuery(const QString& text)
     // a phrase of common words leaves few rows to look at. Where two or more span, they are
     // the query alone: a trigram inside a common word is in most rows, narrows next to
     // nothing and has the longest row list to walk.
-    QStringList spanning, inWords;
-    for (const QString& trigram : std::as_const(trigrams))
-        (trigram.size() == 5 && trigram[2] == QLatin1Char(' ') ? spanning : inWords).append(trigram);
-    QStringList chosen = spread(spanning, mostTrigrams);
+    QStringList chosen = spread(trigrams.spanning, mostTrigrams);
     if (chosen.size() < 2)
-        chosen += spread(inWords, mostTrigrams - chosen.size());
-    trigrams = chosen;
-    return trigrams.join(QStringLiteral(" AND "));
+        chosen += spread(trigrams.inWords, mostTrigrams - chosen.size());
+    return joined(chosen);
 }
 
-std::optional<QString> pairKey(const QString& text)
+std::optional<QString> widerTrigramQuery(const QString& text)
 {
-    if (text.size() != 2)
+    const Trigrams trigrams = trigramsOf(text);
+    if (trigrams.spanning.size() < 2 || trigrams.inWords.isEmpty())
+        return std::nullopt;
+    const QStringList spanning = spread(trigrams.spanning, mostTrigrams / 2);
+    return joined(spanning + spread(trigrams.inWords, mostTrigrams - spanning.size()));
+}
+
+std::optional<QString> shortKey(const QString& text)
+{
+    if (text.size() != 1 && text.size() != 2)
         return std::nullopt;
     QString key;
     for (const QChar ch : text) {

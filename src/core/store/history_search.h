@@ -16,11 +16,17 @@ namespace tovik::HistorySearch {
 // is that long: such a search reads every row.
 std::optional<QString> trigramQuery(const QString& text);
 
-// The key a search of two characters is looked up by: the pair with its ASCII letters in
-// lower case, as the index of the texts' ends and the trigram index hold it. Its rows are
-// those with a trigram that begins with the pair and those with a text that ends with it.
-// None for any other search, and for a pair beyond ASCII or with a wildcard, whose folding
-// the index may not share with LIKE: such a search reads every row.
-std::optional<QString> pairKey(const QString& text);
+// The same search with the trigrams inside words as well (eight at most, those spanning two
+// words first): for a phrase whose pairs of words are common too, where the narrower query
+// leaves thousands of candidates to read. None where it is trigramQuery's own.
+std::optional<QString> widerTrigramQuery(const QString& text);
+
+// The key a search of one or two characters is looked up by: the text with its ASCII
+// letters in lower case, as the indexes of the texts' ends and the trigram index hold it.
+// Its rows are those with a trigram that begins with the key and those with a text whose
+// last two characters hold it (a letter: begin with it, or end the text). None for any
+// other search, and for a key beyond ASCII or with a wildcard, whose folding the indexes
+// may not share with LIKE: such a search reads every row.
+std::optional<QString> shortKey(const QString& text);
 
 } // namespace tovik::HistorySearch

@@ -100,10 +100,14 @@ AXElementRef AtspiAccessibility::focusedElement()
                 }
             }
             // Then the application is asked in one call, and only then is its tree walked.
-            if (!focused)
+            if (!focused) {
+                bool certain = true;
                 focused = askFocused(deadline);
-            if (!focused)
-                focused = searchFocused(deadline);
+                if (!focused)
+                    focused = searchFocused(deadline, &certain);
+                if (focused && certain)
+                    thread.found(focused);
+            }
             return focused ? std::make_shared<AtspiElement>(focused, nullptr) : nullptr;
         },
         budget);

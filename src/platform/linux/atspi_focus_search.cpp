@@ -16,27 +16,53 @@ bool late(std::chrono::steady_clock::time_point deadline)
     return std::chrono::steady_clock::now() >= deadline;
 }
 
-AtspiAccessible* searchWindow(AtspiAccessible* window, std::chrono::steady_clock::time_point deadline)
+// Qt marks every widget whose focus proxy has the focus as focused too (KWrite's status bar
+// buttons and the frames around its text view): in a Qt window the walk goes on past a focused
+// element that takes no text, and an editable one wins; the first found stands where none is.
+// That walk may cover the whole window, so it leaves out what Qt says is not on screen (the
+// menus' items, hidden panes), which no focus can be in.
+bool proxiesShareFocus(AtspiAccessible* application)
 {
-    AtspiAccessible* found = nullptr;
+    gchar* toolkit = atspi_accessible_get_toolkit_name(application, nullptr);
+    const bool qt = toolkit && g_ascii_strcasecmp(toolkit, "Qt") == 0;
+    g_free(toolkit);
+    return qt;
+}
+
+AtspiAccessible* searchWindow(AtspiAccessible* window, bool sharedFocus, std::chrono::steady_clock::time_point deadline,
+                              bool* certain)
+{
+    AtspiAccessible* first = nullptr;
+    AtspiAccessible* chosen = nullptr;
     std::deque<AtspiAccessible*> queue{static_cast<AtspiAccessible*>(g_object_ref(window))};
     int seen = 0;
     while (!queue.empty()) {
         AtspiAccessible* node = queue.front();
         queue.pop_front();
-        if (!found && ++seen <= searchLimit && !late(deadline)) {
-            if (atspiHasState(node, ATSPI_STATE_FOCUSED)) {
-                found = static_cast<AtspiAccessible*>(g_object_ref(node));
-            } else {
+        if (!chosen && ++seen <= searchLimit && !late(deadline)) {
+            AtspiStateSet* states = atspi_accessible_get_state_set(node);
+            const auto has = [states](AtspiStateType state) { return states && atspi_state_set_contains(states, state); };
+            const bool focused = has(ATSPI_STATE_FOCUSED);
+            if (focused && (!sharedFocus || has(ATSPI_STATE_EDITABLE)))
+                chosen = static_cast<AtspiAccessible*>(g_object_ref(node));
+            else if (focused && !first)
+                first = static_cast<AtspiAccessible*>(g_object_ref(node));
+            const bool shown = !sharedFocus || node == window || has(ATSPI_STATE_SHOWING);
+            if (states)
+                g_object_unref(states);
+            if (!chosen && shown)
                 forEachAtspiChild(node, [&](AtspiAccessible* child) {
                     queue.push_back(child);
                     return true;
                 });
-            }
         }
         g_object_unref(node);
     }
-    return found;
+    if (chosen && first)
+        g_object_unref(first);
+    if (certain)
+        *certain = chosen != nullptr;
+    return chosen ? chosen : first;
 }
 
 AtspiAccessible* askWindow(AtspiAccessible* window)
@@ -114,19 +140,20 @@ long long atspiProcessOf(AtspiAccessible* accessible)
     return static_cast<long long>(pid);
 }
 
-AtspiAccessible* searchFocusedIn(AtspiAccessible* application, std::chrono::steady_clock::time_point deadline)
+AtspiAccessible* searchFocusedIn(AtspiAccessible* application, std::chrono::steady_clock::time_point deadline, bool* certain)
 {
     AtspiAccessible* found = nullptr;
+    const bool sharedFocus = proxiesShareFocus(application);
     forEachAtspiChild(application, [&](AtspiAccessible* window) {
         if (!found && !late(deadline) && atspiHasState(window, ATSPI_STATE_ACTIVE))
-            found = searchWindow(window, deadline);
+            found = searchWindow(window, sharedFocus, deadline, certain);
         g_object_unref(window);
         return !found && !late(deadline);
     });
     return found;
 }
 
-AtspiAccessible* searchFocused(std::chrono::steady_clock::time_point deadline)
+AtspiAccessible* searchFocused(std::chrono::steady_clock::time_point deadline, bool* certain)
 {
     AtspiAccessible* desktop = atspi_get_desktop(0);
     if (!desktop)
@@ -134,7 +161,7 @@ AtspiAccessible* searchFocused(std::chrono::steady_clock::time_point deadline)
     AtspiAccessible* found = nullptr;
     forEachAtspiChild(desktop, [&](AtspiAccessible* app) {
         if (atspiProcessOf(app) != QCoreApplication::applicationPid())
-            found = searchFocusedIn(app, deadline);
+            found = searchFocusedIn(app, deadline, certain);
         g_object_unref(app);
         return !found && !late(deadline);
     });

@@ -9,17 +9,20 @@ namespace tovik::platform {
 // Searches for the focused element by walking the accessibility tree, for when the focus
 // event was missed (it came before we listened, or was dropped on a busy bus). Both stop
 // at the deadline and after a bounded number of nodes. Run on the AT-SPI thread; the
-// element returned carries a reference the caller owns.
+// element returned carries a reference the caller owns. `certain`, when given, says whether
+// the element is the focus itself, not one of the widgets a Qt window marks focused for it
+// (where the walk ended before the editable one was reached).
 
 // Inside the active window of any application but this process.
-AtspiAccessible* searchFocused(std::chrono::steady_clock::time_point deadline);
+AtspiAccessible* searchFocused(std::chrono::steady_clock::time_point deadline, bool* certain = nullptr);
 
 // Asks each application's active window for its focused descendant in one call (the
 // Collection interface), for toolkits that offer it; none where none answers.
 AtspiAccessible* askFocused(std::chrono::steady_clock::time_point deadline);
 
 // Inside the active windows of one application.
-AtspiAccessible* searchFocusedIn(AtspiAccessible* application, std::chrono::steady_clock::time_point deadline);
+AtspiAccessible* searchFocusedIn(AtspiAccessible* application, std::chrono::steady_clock::time_point deadline,
+                                 bool* certain = nullptr);
 
 // Calls fn with each child of parent (a reference fn then owns) until it returns false.
 template <class Fn>

@@ -78,7 +78,33 @@ struct AtspiThread::State {
     // Set while a call whose waiter gave up is queued or running: later callers get no
     // answer at once instead of waiting behind it.
     std::atomic<bool> overrun{false};
+
+    void gained(AtspiAccessible* element);
 };
+
+void AtspiThread::State::gained(AtspiAccessible* element)
+{
+    if (focused)
+        g_object_unref(focused);
+    focused = static_cast<AtspiAccessible*>(g_object_ref(element));
+    // No call to the application from inside a dispatch: the bus name is the library's own.
+    const AtspiApplication* app = ATSPI_OBJECT(element)->app;
+    if (!app || !app->bus_name)
+        return;
+    AtspiAccessible*& kept = focusedByApp[app->bus_name];
+    if (kept)
+        g_object_unref(kept);
+    kept = static_cast<AtspiAccessible*>(g_object_ref(element));
+    // Applications come and go; a long session keeps no more than these.
+    constexpr size_t keptApps = 64;
+    while (focusedByApp.size() > keptApps) {
+        auto oldest = focusedByApp.begin();
+        if (oldest->second == kept)
+            ++oldest;
+        g_object_unref(oldest->second);
+        focusedByApp.erase(oldest);
+    }
+}
 
 namespace {
 
@@ -198,29 +224,8 @@ AtspiThread::AtspiThread()
                     const bool focusGained = event && event->source
                         && (g_str_has_prefix(event->type, "focus:")
                             || (g_str_has_prefix(event->type, "object:state-changed:focused") && event->detail1 == 1));
-                    if (focusGained) {
-                        if (s->focused)
-                            g_object_unref(s->focused);
-                        s->focused = static_cast<AtspiAccessible*>(g_object_ref(event->source));
-                        // No call to the application from inside a dispatch: the bus name is
-                        // the library's own.
-                        const AtspiApplication* app = ATSPI_OBJECT(event->source)->app;
-                        if (app && app->bus_name) {
-                            AtspiAccessible*& kept = s->focusedByApp[app->bus_name];
-                            if (kept)
-                                g_object_unref(kept);
-                            kept = static_cast<AtspiAccessible*>(g_object_ref(event->source));
-                            // Applications come and go; a long session keeps no more than these.
-                            constexpr size_t keptApps = 64;
-                            while (s->focusedByApp.size() > keptApps) {
-                                auto oldest = s->focusedByApp.begin();
-                                if (oldest->second == kept)
-                                    ++oldest;
-                                g_object_unref(oldest->second);
-                                s->focusedByApp.erase(oldest);
-                            }
-                        }
-                    }
+                    if (focusGained)
+                        s->gained(event->source);
                     g_boxed_free(ATSPI_TYPE_EVENT, event);
                 },
                 state, nullptr);
@@ -331,6 +336,11 @@ void AtspiThread::post(std::function<void()> fn)
 AtspiAccessible* AtspiThread::lastFocused() const
 {
     return m_state->focused ? static_cast<AtspiAccessible*>(g_object_ref(m_state->focused)) : nullptr;
+}
+
+void AtspiThread::found(AtspiAccessible* element)
+{
+    m_state->gained(element);
 }
 
 std::vector<AtspiAccessible*> AtspiThread::lastFocusedByApplication() const

@@ -47,6 +47,9 @@ public:
     // The element each application focused last, each with a reference for the caller; on
     // the thread only.
     std::vector<AtspiAccessible*> lastFocusedByApplication() const;
+    // An element a search found focused stands as the last focused, as if its event had come:
+    // the next look (the key's release after its press) need not walk again. On the thread only.
+    void found(AtspiAccessible* element);
 
     ~AtspiThread();
 

@@ -170,11 +170,7 @@ void GlobalShortcutsSource::logBound() const
 void GlobalShortcutsSource::refused(const QString& why)
 {
     Log::error(QStringLiteral("GlobalShortcuts portal refused: ") + why);
-    if (m_refusedSaid)
-        return;
-    m_refusedSaid = true;
-    if (onRefused)
-        onRefused(why);
+    tellRefused(why);
 }
 
 void GlobalShortcutsSource::triggerChanged()
@@ -208,22 +204,6 @@ void GlobalShortcutsSource::shortcutSignal(const QDBusMessage& message)
     if (args.size() < 2 || qvariant_cast<QDBusObjectPath>(args[0]).path() != m_session || args[1].toString() != shortcutId)
         return;
     triggerMoved(message.member() == QStringLiteral("Activated"));
-}
-
-void GlobalShortcutsSource::trigger(TriggerCommand command)
-{
-    if (m_running)
-        triggerMoved(downAfter(command, m_down));
-}
-
-void GlobalShortcutsSource::triggerMoved(bool down)
-{
-    if (down == m_down)
-        return;
-    m_down = down;
-    if (!m_onEvent)
-        return;
-    m_onEvent(triggerEvent(m_triggerSym, down));
 }
 
 } // namespace tovik::platform

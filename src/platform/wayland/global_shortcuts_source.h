@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/keys/global_key_source.h"
-#include "platform/keys/trigger_command.h"
+#include "platform/wayland/desktop_held_key_source.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -17,7 +16,7 @@ namespace tovik::platform {
 // desktop owns the key from then on, and its own dialog changes it. Activated is the press,
 // Deactivated the release. The portal binds for good, so Escape is never taken: the source only
 // listens. `tovik --trigger` keeps working beside it.
-class GlobalShortcutsSource final : public QObject, public GlobalKeySource {
+class GlobalShortcutsSource final : public QObject, public DesktopHeldKeySource {
     Q_OBJECT
 public:
     // `triggerName` answers the stored trigger name ("fn", "rightOption") when the source starts.
@@ -26,11 +25,6 @@ public:
 
     bool start() override;
     void stop() override;
-    bool isRunning() const override { return m_running; }
-    bool isListenOnly() const override { return true; }
-    void setEscapeGrabbed(bool) override {}
-    bool isEscapeGrabbed() const override { return false; }
-    void setOnEvent(std::function<void(const KeyEvent&)> onEvent) override { m_onEvent = std::move(onEvent); }
     // Another key chosen in Settings: offered to the portal as the new preferred trigger.
     void triggerChanged() override;
 
@@ -40,10 +34,7 @@ public:
     bool isBound() const { return m_bound; }
     // What the desktop says the key is ("Right Super"), once bound.
     QString triggerDescription() const { return m_description; }
-    void trigger(TriggerCommand command);
-
-    // Called once when the portal refused (the user said no, or the call failed), with why.
-    std::function<void(const QString&)> onRefused;
+    // onRefused: the portal refused (the user said no, or the call failed).
 
     // The shortcut's id, and the trigger the portal is asked for ("Super_R"), by stored name.
     static const QString shortcutId;
@@ -60,19 +51,13 @@ private:
     void refused(const QString& why);
     void logBound() const;
     void closeSession();
-    void triggerMoved(bool down);
 
     QDBusConnection m_bus;
     std::function<QString()> m_triggerName;
-    std::function<void(const KeyEvent&)> m_onEvent;
     QString m_session;
     QString m_description;
-    quint32 m_triggerSym = 0;
     uint m_version = 0;
-    bool m_running = false;
     bool m_bound = false;
-    bool m_down = false;
-    bool m_refusedSaid = false;
 };
 
 } // namespace tovik::platform

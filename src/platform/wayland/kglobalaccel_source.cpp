@@ -208,11 +208,7 @@ void KGlobalAccelSource::refused(const QString& why)
 {
     m_bound = false;
     Log::error(QStringLiteral("kglobalaccel refused: ") + why);
-    if (m_refusedSaid)
-        return;
-    m_refusedSaid = true;
-    if (onRefused)
-        onRefused(why);
+    tellRefused(why);
 }
 
 void KGlobalAccelSource::triggerChanged()
@@ -231,21 +227,6 @@ void KGlobalAccelSource::shortcutSignal(const QDBusMessage& message)
     if (!m_bound || args.size() < 2 || args[0].toString() != component || args[1].toString() != action)
         return;
     triggerMoved(message.member() == pressedSignal);
-}
-
-void KGlobalAccelSource::trigger(TriggerCommand command)
-{
-    if (m_running)
-        triggerMoved(downAfter(command, m_down));
-}
-
-void KGlobalAccelSource::triggerMoved(bool down)
-{
-    if (down == m_down)
-        return;
-    m_down = down;
-    if (m_onEvent)
-        m_onEvent(triggerEvent(m_triggerSym, down));
 }
 
 } // namespace tovik::platform

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/keys/global_key_source.h"
-#include "platform/keys/trigger_command.h"
+#include "platform/wayland/desktop_held_key_source.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -18,7 +17,7 @@ namespace tovik::platform {
 // gave it (none where another shortcut holds the key), and the user's own choice in System
 // Settings wins over ours. The component's pressed and released signals are the key's press
 // and release, so the key can be held. The desktop owns the key: Escape is never taken.
-class KGlobalAccelSource final : public QObject, public GlobalKeySource {
+class KGlobalAccelSource final : public QObject, public DesktopHeldKeySource {
     Q_OBJECT
 public:
     // `triggerName` answers the stored trigger name ("fn", "rightOption") when the source starts.
@@ -27,22 +26,14 @@ public:
 
     bool start() override;
     void stop() override;
-    bool isRunning() const override { return m_running; }
-    bool isListenOnly() const override { return true; }
-    void setEscapeGrabbed(bool) override {}
-    bool isEscapeGrabbed() const override { return false; }
-    void setOnEvent(std::function<void(const KeyEvent&)> onEvent) override { m_onEvent = std::move(onEvent); }
     // Another key chosen in Settings: set as the action's key, over what the desktop kept.
     void triggerChanged() override;
 
     bool isBound() const { return m_bound; }
     // The key the desktop bound ("Meta+Super_R"), once bound.
     QString triggerDescription() const { return m_description; }
-    void trigger(TriggerCommand command);
-
-    // Called once when no key was bound (the desktop bound none, the call failed, or the
-    // trigger is one kglobalaccel cannot tell apart), with why.
-    std::function<void(const QString&)> onRefused;
+    // onRefused: no key was bound (the desktop bound none, the call failed, or the trigger is
+    // one kglobalaccel cannot tell apart).
 
     static const QString service;
     static const QString component;
@@ -61,19 +52,13 @@ private:
     void bound(const QList<int>& keys);
     void listen(const QString& path);
     void refused(const QString& why);
-    void triggerMoved(bool down);
 
     QDBusConnection m_bus;
     std::function<QString()> m_triggerName;
-    std::function<void(const KeyEvent&)> m_onEvent;
     QString m_componentPath;
     QString m_description;
-    quint32 m_triggerSym = 0;
     int m_bindGeneration = 0; // an answer to an older bind is ignored
-    bool m_running = false;
     bool m_bound = false;
-    bool m_down = false;
-    bool m_refusedSaid = false;
 };
 
 } // namespace tovik::platform

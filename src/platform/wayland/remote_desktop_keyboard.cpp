@@ -189,11 +189,25 @@ void RemoteDesktopKeyboard::flush()
 bool RemoteDesktopKeyboard::typeText(const QString& text)
 {
     QList<quint32> syms;
+    int untypable = 0;
+    QString firstUntypable;
     for (const char32_t c : text.toUcs4()) {
         const quint32 sym = c == U'\n' ? KeySyms::Return : c == U'\t' ? tabSym : xkb_utf32_to_keysym(c);
-        if (sym == XKB_KEY_NoSymbol)
-            return false;
+        // The desktop types a symbol only with a key of the user's layout: one it has no key for
+        // would be dropped there without a word, and the text land with holes in it.
+        if (sym == XKB_KEY_NoSymbol || (m_keymap && !m_keymap->keyCodeOf(sym))) {
+            if (untypable++ == 0)
+                firstUntypable = QString::fromUcs4(&c, 1);
+            continue;
+        }
         syms.append(sym);
+    }
+    if (untypable > 0) {
+        Log::info(QStringLiteral("RemoteDesktop portal: %1 character(s) of the text are on no key of the keyboard layout "
+                                 "(the first: \"%2\"): nothing typed, the text stays in History")
+                      .arg(untypable)
+                      .arg(firstUntypable));
+        return false;
     }
     QList<Step> steps;
     for (const quint32 sym : syms)

@@ -20,8 +20,9 @@ class XkbKeymap;
 // nothing; a token the desktop no longer honours is forgotten and the user asked again.
 // Strokes go as evdev key codes, a chord's keys a few milliseconds apart and every key pressed
 // released (a burst lost a press or held a key into auto-repeat on KWin); where no clipboard
-// can be set, a paste chord types the text on our own clipboard by keysyms instead (any
-// character, whatever the layout).
+// can be set, a paste chord types the text on our own clipboard by keysyms instead, each on a
+// key of the user's layout; text with a character the layout has no key for is not typed at
+// all (the post fails, so the dictation stays in History and the user is told).
 class RemoteDesktopKeyboard final : public QObject, public KeyPoster, public KeyboardState {
     Q_OBJECT
 public:

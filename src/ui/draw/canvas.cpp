@@ -1,4 +1,5 @@
 #include "ui/draw/canvas.h"
+#include "ui/draw/by_clip_rectangle.h"
 
 #include <QPicture>
 #include <QPolygonF>
@@ -176,7 +177,7 @@ void GraphicsContext::fill(const QPainterPath& path, const Paint& paint)
 void GraphicsContext::stroke(const QPainterPath& path, const Paint& paint, const StrokeStyle& style)
 {
     noteDrawn(path.boundingRect().adjusted(-style.lineWidth, -style.lineWidth, style.lineWidth, style.lineWidth));
-    painter().strokePath(path, strokePen(paint.brush(path.boundingRect(), m_env.colorScheme), style));
+    strokeUnderRectangles(painter(), path, strokePen(paint.brush(path.boundingRect(), m_env.colorScheme), style));
 }
 
 void GraphicsContext::stroke(const QPainterPath& path, const Paint& paint, double lineWidth)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/draw/by_clip_rectangle.h"
 #include "ui/draw/convex_fill.h"
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
@@ -249,7 +250,7 @@ public:
         else if (m_mode == Mode::Fill)
             p.fillPath(path, brush);
         else
-            p.strokePath(path, strokePen(brush, m_style));
+            strokeUnderRectangles(p, path, strokePen(brush, m_style));
         if (band)
             p.restore();
     }

@@ -1,4 +1,5 @@
 #include "ui/draw/turned_image.h"
+#include "ui/draw/by_clip_rectangle.h"
 
 #include "ui/render/fill_thread.h"
 #include "ui/render/fast_paths.h"
@@ -74,30 +75,6 @@ Buffers& buffers()
 void freeBuffers()
 {
     buffers() = Buffers();
-}
-
-// The clip as whole device pixels, when its outline runs along the pixel grid (a repaint's
-// region, a rectangle). Read with the painter's transform set aside: a region set on device
-// pixels then comes back as it was set, not rounded through the transform.
-std::optional<QRegion> gridClip(QPainter& painter)
-{
-    painter.save();
-    painter.setWorldTransform(QTransform());
-    const QPainterPath path = painter.clipPath();
-    const QRegion region = painter.clipRegion();
-    painter.restore();
-    const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
-    for (int k = 0; k < path.elementCount(); ++k) {
-        const QPainterPath::Element e = path.elementAt(k);
-        if ((!e.isMoveTo() && !e.isLineTo()) || !whole(e.x) || !whole(e.y))
-            return std::nullopt;
-        if (k > 0 && e.isLineTo()) {
-            const QPainterPath::Element before = path.elementAt(k - 1);
-            if (before.x != e.x && before.y != e.y)
-                return std::nullopt; // a slanted side
-        }
-    }
-    return region;
 }
 
 // Where the turned pixels go: straight onto the painter's image, blended with its opacity as

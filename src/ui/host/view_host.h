@@ -83,7 +83,8 @@ public:
     // works out what changed in that turn, and paints in the next one (the window shows
     // the last frame meanwhile): no single turn of a big window both lays out and paints.
     // A first frame, a new size or scale is still laid out and painted at once.
-    // Its row of the fast-path table (read at every frame) turns it off.
+    // Its row of the fast-path table (read at every frame) keeps it off unless
+    // TOVIK_SPLIT_FRAMES=1.
     void setSplitFrames(bool on) { m_splitFrames = on; }
     // Whether a frame is laid out and waits for its paint.
     bool framePending() const { return m_pending.has_value(); }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/concurrency/main_thread.h"
+#include "ui/host/frame_log.h"
 #include "ui/host/popup_presenter.h"
 #include "ui/render/fast_paths.h"
 #include "ui/view/state_slot.h"
@@ -178,6 +179,10 @@ void ViewHost::paintEvent(QPaintEvent*)
     p.setCompositionMode(m_blendsOverParent ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
     p.drawImage(QRectF(rect()), m_image);
     p.end();
+    if (!m_dirty && !m_pending)
+        frame_log::shown();
+    else
+        frame_log::step("old frame drawn");
     if (m_cutsWindow)
         cutWindowToDrawing();
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/concurrency/main_thread.h"
+#include "ui/host/frame_log.h"
 #include "ui/host/popup_presenter.h"
 #include "ui/host/retired_trees.h"
 #include "ui/interact/focus.h"
@@ -132,9 +133,12 @@ void ViewHost::prepareFrame()
     freeRetiredTrees();
     if (!m_wholeDirty && prepareLocalFrame())
         return;
+    frame_log::step("wait");
     const View root = buildRoot();
+    frame_log::step("build");
     PreparedFrame frame;
     frame.placed = layoutRoot(root, QRectF(QPointF(0, 0), QSizeF(size())), m_runtime, m_env);
+    frame_log::step("layout");
     frame.dpr = devicePixelRatioF();
     frame.pixels = QSize(int(std::ceil(width() * frame.dpr)), int(std::ceil(height() * frame.dpr)));
     frame.keepsImage =
@@ -143,6 +147,7 @@ void ViewHost::prepareFrame()
     // Only what changed since the last painted frame is painted again, over the image kept from it.
     if (frame.keepsImage)
         frame.changed = damage::between(m_placed, frame.placed, frame.dpr, frame.pixels, ringChange(m_ring, frame.ring));
+    frame_log::step("damage");
     m_pending = std::move(frame);
     m_dirty = false;
     m_wholeDirty = false;
@@ -263,6 +268,7 @@ void ViewHost::paintPrepared()
         // Verifying checks a frame found unchanged as well.
         repaintDamage(m_image, *frame.changed, frame.inPlace ? m_placed : before, m_placed, frame.dpr, m_runtime, frame.ring);
     }
+    frame_log::step("paint");
     m_ring = frame.ring;
     syncEditors();
     retireAccessTree();
@@ -274,6 +280,7 @@ void ViewHost::paintPrepared()
     retireTree(std::move(before));
     for (Placed& replaced : frame.replaced)
         retireTree(std::move(replaced));
+    frame_log::step("after");
     Q_EMIT rendered();
 }
 

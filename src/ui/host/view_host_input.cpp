@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <cmath>
 
+#include "ui/host/frame_log.h"
 #include "ui/host/popup_presenter.h"
 #include "ui/interact/handlers.h"
 
@@ -232,14 +233,17 @@ void ViewHost::mouseMoveEvent(QMouseEvent* e) { pointerMove(e->position()); }
 
 void ViewHost::mousePressEvent(QMouseEvent* e)
 {
+    frame_log::input("press");
     if (e->button() == Qt::LeftButton)
         pointerPress(e->position());
 }
 
 void ViewHost::mouseReleaseEvent(QMouseEvent* e)
 {
+    frame_log::step("released");
     if (e->button() == Qt::LeftButton)
         pointerRelease(e->position());
+    frame_log::step("tap");
 }
 
 void ViewHost::mouseDoubleClickEvent(QMouseEvent* e)

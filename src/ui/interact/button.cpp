@@ -1,6 +1,7 @@
 #include "ui/interact/controls.h"
 #include "ui/interact/focus.h"
 #include "ui/view/lazy.h"
+#include "ui/view/local_state.h"
 
 namespace tovik::ui {
 
@@ -27,7 +28,10 @@ struct Interaction {
 
 View Button(std::function<void()> action, View label)
 {
-    return WithState<Interaction>({}, [action = std::move(action), label = std::move(label)](Binding<Interaction> state) {
+    // A press or a hover changes how the button draws, not its size: it lays out and draws
+    // the button alone (a style whose size follows them takes the whole pass instead). A press
+    // that comes in a turn of its own, before its release, then costs no layout of the window.
+    return WithLocalState<Interaction>({}, [action = std::move(action), label = std::move(label)](Binding<Interaction> state) {
         return Lazy([action, label, state](const LayoutContext& ctx) {
             const Environment& env = ctx.env();
             const ButtonStyleBody& style = env.get(buttonStyleKey());
@@ -52,7 +56,14 @@ View Button(std::function<void()> action, View label)
                     next.pressed = p;
                     state.set(next);
                 })
-                .onTapGesture(action)
+                // What the action changes may be anything the window shows, announced or not:
+                // a tap takes the whole pass, as a press did before it was drawn alone. Asked
+                // first: the action may close what holds the runtime.
+                .onTapGesture([action, rt = &ctx.runtime()] {
+                    rt->invalidate();
+                    if (action)
+                        action();
+                })
                 .accessibilityAddTraits(Trait::Button);
             if (env.get(menuItemsKey()))
                 button = button.accessibilityRole(AccessibilityRole::MenuItem);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::array<FastPathRow, 16> kTable{{
     {FastPath::partialRepaint, "TOVIK_PARTIAL_REPAINT", "0", "a host repaints only where the drawing changed"},
-    {FastPath::splitFrames, "TOVIK_SPLIT_FRAMES", "0", "a host that asks lays out in one turn and paints in the next"},
+    {FastPath::splitFrames, "TOVIK_SPLIT_FRAMES", "0", "a host that asks lays out in one turn and paints in the next", false},
     {FastPath::drawnOnce, "TOVIK_DRAWN_ONCE", "0", "DrawnOnce content that drew the same twice is drawn from an image"},
     {FastPath::keptImages, "TOVIK_KEPT_IMAGES", "0", "keptImage() pieces are drawn once into images"},
     {FastPath::fadedText, "TOVIK_FADED_TEXT", "0", "plain-coloured text under an opacity is drawn in faded colours"},
@@ -36,9 +36,9 @@ void readAll()
 {
     const bool all = qgetenv(kAllFastPathsVariable) != "0";
     for (const FastPathRow& row : kTable) {
-        const QByteArray value = qgetenv(row.variable);
-        g_on[size_t(row.path)].store(all && !(qEnvironmentVariableIsSet(row.variable) && value == row.off),
-                                     std::memory_order_relaxed);
+        const bool set = qEnvironmentVariableIsSet(row.variable);
+        const bool on = set ? qgetenv(row.variable) != row.off : row.onByDefault;
+        g_on[size_t(row.path)].store(all && on, std::memory_order_relaxed);
     }
 }
 

@@ -10,7 +10,7 @@ namespace tovik::ui {
 // saves. The table is read from the environment once, at first use; tests set rows directly.
 enum class FastPath {
     partialRepaint,  // a host repaints only where the drawing changed
-    splitFrames,     // a host that asks lays out in one turn and paints in the next
+    splitFrames,     // a host that asks lays out in one turn and paints in the next (off unless asked)
     drawnOnce,       // DrawnOnce content that drew the same twice is drawn from an image
     keptImages,      // keptImage() pieces are drawn once into images
     fadedText,       // plain-coloured text under an opacity is drawn in faded colours
@@ -32,6 +32,9 @@ struct FastPathRow {
     const char* variable; // the environment switch
     const char* off;      // the value of it that turns the path off
     const char* what;
+    // A row off unless its switch is set to another value than `off` (a path kept to
+    // measure against, which did not pay as the default).
+    bool onByDefault = true;
 };
 
 // The table, one row per fast path, in the order above.

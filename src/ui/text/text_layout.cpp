@@ -22,6 +22,9 @@ namespace tovik::ui {
 
 namespace {
 
+// Qt's own hashes, which a file-local qHash batched into the same unit would hide.
+using ::qHash;
+
 constexpr double kUnlimited = 1e6;
 const QString kEllipsis = QStringLiteral("\u2026");
 

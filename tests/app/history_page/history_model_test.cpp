@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QThread>
 #include <atomic>
 #include <condition_variable>
@@ -16,6 +17,7 @@
 #include <limits>
 #include <malloc.h>
 #include <mutex>
+#include <tuple>
 
 namespace tovik::test {
 namespace {
@@ -77,6 +79,33 @@ TEST(HistoryModelTest, AShortSearchAnswersWithItsFirstRowsThenAll)
         ASSERT_GE(createdAt(model.items()[i - 1]), createdAt(model.items()[i]));
 }
 
+TEST(HistoryModelTest, SpacesAtTheEndsOfASearchKeepItsAnswer)
+{
+    auto store = history();
+    HistoryModel model(store);
+    std::atomic<int> reads{0};
+    model.setReader([store, &reads](const QString& search, const std::function<void(QList<HistoryItem>)>& firstRows) {
+        ++reads;
+        return HistoryModel::read(*store, search, firstRows);
+    });
+    model.setSearch(QStringLiteral("zq"), true);
+    ASSERT_TRUE(until([&] { return model.complete() && model.items().size() == 3001; }));
+    const int before = reads;
+    // Typed on: a space, then another; then a space typed before a read's answer came.
+    for (const QString& text : {QStringLiteral("zq "), QStringLiteral(" zq  ")}) {
+        model.setSearch(text, true);
+        EXPECT_EQ(model.search(), text);
+        EXPECT_EQ(model.shownSearch(), text);
+        EXPECT_EQ(model.items().size(), 3001);
+    }
+    EXPECT_EQ(reads, before);
+    model.setSearch(QStringLiteral("ab"), true);
+    model.setSearch(QStringLiteral("ab "), true);
+    ASSERT_TRUE(until([&] { return model.complete() && model.items().size() == 6001; }));
+    EXPECT_EQ(model.shownSearch(), QStringLiteral("ab "));
+    EXPECT_EQ(reads, before + 1);
+}
+
 TEST(HistoryModelTest, AnOlderSearchNeverShowsOverANewerOne)
 {
     HistoryModel model(history());
@@ -133,6 +162,20 @@ TEST(HistoryModelTest, TheFirstPageIsTheStartOfTheWholeAnswer)
         std::optional<QList<HistoryItem>> first;
         const QList<HistoryItem> whole = HistoryModel::read(*store, search, [&](QList<HistoryItem> rows) { first = rows; });
         EXPECT_EQ(whole.size(), HistoryModel::read(*store, search).size()) << search.toStdString();
+        // Newest first; at equal times a dictation first, then the higher row number; none
+        // twice.
+        QSet<QString> keys;
+        for (qsizetype i = 0; i < whole.size(); ++i) {
+            keys.insert(itemID(whole[i]).key());
+            if (i == 0)
+                continue;
+            const HistoryItemID a = itemID(whole[i - 1]), b = itemID(whole[i]);
+            const auto order = [](const HistoryItem& item, const HistoryItemID& id) {
+                return std::tuple(createdAt(item), id.kind == HistoryItemID::Kind::dictation, id.number);
+            };
+            ASSERT_GT(order(whole[i - 1], a), order(whole[i], b)) << search.toStdString() << " row " << i;
+        }
+        EXPECT_EQ(keys.size(), whole.size()) << search.toStdString();
         if (!first)
             continue; // a page held everything: the whole answer came at once
         ASSERT_FALSE(first->isEmpty()) << search.toStdString();

@@ -1,5 +1,6 @@
 #include "app/cli/command_line_tools.h"
 #include "app/shell/launch_options.h"
+#include "app/shell/later_launch.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,35 @@ TEST(LaunchOptions, ASectionIsHandedOverWithItsValuesAndSwitches)
     EXPECT_EQ(back.section, QStringLiteral("insights"));
     EXPECT_TRUE(back.reveal);
     EXPECT_TRUE(back.unknown.isEmpty());
+}
+
+// What a launch hands to the copy that runs: only one by hand asks for the window; at login,
+// after an update, with links or with a section (which opens the window itself) it does not.
+TEST(LaunchOptions, OnlyALaunchByHandAsksTheRunningCopyForItsWindow)
+{
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        double uptime;
+        bool showWindow;
+        QStringList links, handed;
+    };
+    const QString link = QStringLiteral("tovik://auth?code=1");
+    const std::vector<Case> cases{
+        {"by hand", args({"--show-window"}), 3600, true, {}, {}},
+        {"plain", args({}), 3600, true, {}, {}},
+        {"by the autostart entry", args({"--launched-at-login"}), 3600, false, {}, {}},
+        {"soon after boot", args({}), 60, false, {}, {}},
+        {"after an update", args({"--after-update", "--show-window"}), 3600, false, {}, {}},
+        {"with a link", args({"tovik://auth?code=1"}), 3600, false, {link}, {}},
+        {"with a section", args({"--section", "history"}), 3600, false, {}, words({"--section", "history"})},
+    };
+    for (const Case& c : cases) {
+        const HandedLaunch handed = handedLaunch(LaunchOptions::parse(c.arguments), c.uptime);
+        EXPECT_EQ(handed.showWindow, c.showWindow) << c.name;
+        EXPECT_EQ(handed.links, c.links) << c.name;
+        EXPECT_EQ(handed.arguments, c.handed) << c.name;
+    }
 }
 
 TEST(SectionRequest, NamesASectionOrASettingsPage)

@@ -36,9 +36,7 @@ TEST_F(SingleInstanceTest, ASecondCopyHandsOverToTheFirst)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     SingleInstance second(lock, socket);
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(second.claim(true, {QStringLiteral("tovik://auth?code=1")}));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(950)); // it retried for a second
     ASSERT_TRUE(test::waitUntil([&] { return heard.size() == 2; }));
     EXPECT_EQ(heard, (QStringList{QStringLiteral("show"), QStringLiteral("tovik://auth?code=1")}));
 
@@ -78,6 +76,32 @@ TEST_F(SingleInstanceTest, WithoutALockASecondCopyFindsTheFirstThroughTheSocket)
     first.reset();
     SingleInstance later(noLock, socket);
     EXPECT_TRUE(later.claim(false)) << "nobody listens once the first copy is gone";
+}
+
+// The hand-over before the application starts goes only to a copy that takes it: one that
+// does not listen yet, or is quitting, leaves the launch to claim() and its wait.
+TEST_F(SingleInstanceTest, AnEarlyHandOverNeedsACopyThatListensAndStays)
+{
+    SingleInstance early(lock, socket);
+    EXPECT_FALSE(early.handOverToRunningCopy(true)) << "nobody runs";
+
+    auto first = std::make_unique<SingleInstance>(lock, socket);
+    ASSERT_TRUE(first->claim(false));
+    EXPECT_FALSE(early.handOverToRunningCopy(true)) << "the running copy does not listen yet";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(SingleInstance(lock, socket).claim(false));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(950)) << "a holder that does not listen gets a moment";
+
+    QStringList heard;
+    first->listen({[&] { heard.append(QStringLiteral("show")); }, {}, [&](const QString& url) { heard.append(url); }});
+    EXPECT_TRUE(early.handOverToRunningCopy(true, {QStringLiteral("tovik://auth?code=3")}));
+    ASSERT_TRUE(test::waitUntil([&] { return heard.size() == 2; }));
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("show"), QStringLiteral("tovik://auth?code=3")}));
+
+    first->markQuitting();
+    EXPECT_FALSE(early.handOverToRunningCopy(true)) << "a quitting copy is waited for, not handed the window";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard.size(), 2);
 }
 
 TEST_F(SingleInstanceTest, WaitsLongerForACopyThatIsQuittingForAnUpdate)

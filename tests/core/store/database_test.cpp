@@ -40,13 +40,17 @@ TEST_F(HistoryFile, NewFileHasEveryTableIndexAndMigration)
     EXPECT_EQ(columnTexts(*c, "SELECT name FROM pragma_table_info('command')").size(), 14);
     EXPECT_EQ(columnTexts(*c, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
               (QStringList{QStringLiteral("command_on_createdAt"), QStringLiteral("command_on_instruction_end"),
-                           QStringLiteral("command_on_resultText_end"), QStringLiteral("command_on_selectedText_end"),
-                           QStringLiteral("dictation_on_appBundleID"), QStringLiteral("dictation_on_cleanedText_end"),
+                           QStringLiteral("command_on_instruction_last"), QStringLiteral("command_on_resultText_end"),
+                           QStringLiteral("command_on_resultText_last"), QStringLiteral("command_on_selectedText_end"),
+                           QStringLiteral("command_on_selectedText_last"), QStringLiteral("dictation_on_appBundleID"),
+                           QStringLiteral("dictation_on_cleanedText_end"), QStringLiteral("dictation_on_cleanedText_last"),
                            QStringLiteral("dictation_on_createdAt"), QStringLiteral("dictation_on_insertedText_end"),
-                           QStringLiteral("dictation_on_rawText_end")}));
+                           QStringLiteral("dictation_on_insertedText_last"), QStringLiteral("dictation_on_rawText_end"),
+                           QStringLiteral("dictation_on_rawText_last")}));
     EXPECT_EQ(appliedMigrations(*c),
               (QStringList{QStringLiteral("v1"), QStringLiteral("v2-voice"), QStringLiteral("v3-commands"),
-                           QStringLiteral("v4-search"), QStringLiteral("v5-search-pairs")}));
+                           QStringLiteral("v4-search"), QStringLiteral("v5-search-pairs"),
+                           QStringLiteral("v6-search-letters")}));
     // Required columns, and no defaults anywhere.
     EXPECT_EQ(columnTexts(*c, "SELECT name FROM pragma_table_info('dictation') WHERE \"notnull\" = 1"),
               (QStringList{QStringLiteral("id"), QStringLiteral("createdAt"), QStringLiteral("audioDuration"),
@@ -79,7 +83,7 @@ TEST_F(HistoryFile, V1OnlyFileGainsVoiceAndCommandsKeepingItsRows)
     EXPECT_EQ(store.allCommands().size(), 1);
 
     auto c = Connection::open(path());
-    EXPECT_EQ(appliedMigrations(*c).size(), 5);
+    EXPECT_EQ(appliedMigrations(*c).size(), 6);
     EXPECT_EQ(columnTexts(*c, "SELECT voiceJSON FROM dictation"), (QStringList{QStringLiteral("NULL"), QStringLiteral("NULL")}));
     // The excerpt stays until the controller asks to forget it.
     EXPECT_EQ(columnTexts(*c, "SELECT editedText FROM dictation WHERE id = 1"), QStringList{QStringLiteral("excerpt")});

@@ -49,6 +49,24 @@ TEST(HistorySearchIndex, QueriesTheTrigramsOfEveryLongEnoughRun)
         else
             EXPECT_FALSE(query) << c.search;
     }
+    // The wider query of a phrase whose pairs of words were the query alone: four of those
+    // at most, then the words' own trigrams, spread; none for the others.
+    const struct {
+        const char* search;
+        std::optional<const char*> query;
+    } wider[] = {
+        {"the meeting tom", R"("e m" AND "g t" AND "the" AND " me" AND "eet" AND "tin" AND "ng " AND "tom")"},
+        {"agreed to ship next week after", R"("d t" AND "o s" AND "p n" AND "k a" AND "agr" AND " sh" AND "xt " AND "ter")"},
+        {"send the", std::nullopt},
+        {"meeting", std::nullopt},
+    };
+    for (const auto& c : wider) {
+        const auto query = HistorySearch::widerTrigramQuery(QString::fromUtf8(c.search));
+        if (c.query)
+            EXPECT_EQ(query, QString::fromUtf8(*c.query)) << c.search;
+        else
+            EXPECT_FALSE(query) << c.search;
+    }
 }
 
 // Characters where the index and LIKE could part: both cases of ASCII letters, letters
@@ -261,17 +279,28 @@ TEST(HistorySearchIndex, ManyCandidatesAreReadNewestFirst)
     EXPECT_EQ(RandomHistory::ids(h.store.recent(50000, QStringLiteral("abcd"))), found);
     EXPECT_EQ(RandomHistory::ids(h.store.recent(50000, QStringLiteral("abc"))).size(), 4105);
     EXPECT_EQ(RandomHistory::ids(h.store.recent(4, QStringLiteral("bc b"))).size(), 4);
+    // The same rows hold both pairs of words of "one two three" ("e t", "o t") but none of its
+    // words: the words' trigrams narrow the candidates down; the answer is the scan's.
+    QList<qint64> phrase;
+    phrase.prepend(add("ONE two three"));
+    for (int i = 0; i < 4100; ++i)
+        add("xe tx xo tx");
+    phrase.prepend(add("one two three four"));
+    add("one two thre");
+    EXPECT_EQ(RandomHistory::ids(h.store.recent(50000, QStringLiteral("one two three"))), phrase);
+    EXPECT_EQ(RandomHistory::ids(h.store.recent(1, QStringLiteral("one two three"))), phrase.mid(0, 1));
 }
 
 TEST(HistorySearchIndex, ShortSearchesReadSlicesThatMissAndRepeatNoRow)
 {
     // 9,000 rows, ten to a creation time, so that slices end inside runs of equal times;
-    // every third holds "zq". One letter makes no trigram and has no index of its own.
+    // every one holds "z" and every third "zq". A letter in so many rows is read newest
+    // first, a slice at a time, as a search with no index of its own is.
     RandomHistory h;
     h.store.db().write([&](Connection& c) {
         for (int i = 0; i < 9000; ++i) {
             DictationRecord r(utc(2024, 1, 1).addSecs(i / 10 * 60), 1.0, true);
-            r.rawText = i % 3 == 0 ? QStringLiteral("a zq b") : QStringLiteral("a b");
+            r.rawText = i % 3 == 0 ? QStringLiteral("a zq b") : QStringLiteral("a z b");
             auto insert = c.cached(dictationCoding().insertSql());
             dictationCoding().bindInsert(insert, r);
             insert.run();
@@ -289,11 +318,26 @@ TEST(HistorySearchIndex, ShortSearchesReadSlicesThatMissAndRepeatNoRow)
     EXPECT_EQ(RandomHistory::ids(h.store.recent(2500, QStringLiteral("z"))), h.scan("dictation", texts, QStringLiteral("z")).mid(0, 2500));
 }
 
-TEST(HistorySearchIndex, APairIsFoundWhereverItStandsInATextAsTheScanFindsIt)
+TEST(HistorySearchIndex, ALetterOrAPairIsFoundWhereverItStandsInATextAsTheScanFindsIt)
 {
-    // The pair alone, at a text's start, inside, at its end, in each column and case; near
-    // misses; the same rows again beyond the page of candidates the indexes are read for.
+    // The pair or the letter alone, at a text's start, inside, among its last two characters,
+    // at its end, in each column and case; near misses; the same rows again beyond the page
+    // of candidates the indexes are read for.
     RandomHistory h;
+    // Older rows without a text, more than a slice: a key the newest rows do not fill a page
+    // with is looked up through the indexes.
+    h.store.db().write([&](Connection& c) {
+        for (int i = 0; i < 4100; ++i) {
+            DictationRecord r(utc(2023, 1, 1).addSecs(i * 60), 1.0, true);
+            auto insert = c.cached(dictationCoding().insertSql());
+            dictationCoding().bindInsert(insert, r);
+            insert.run();
+            CommandRecord command(utc(2023, 1, 1).addSecs(i * 60 + 30));
+            auto insertCommand = c.cached(commandCoding().insertSql());
+            commandCoding().bindInsert(insertCommand, command);
+            insertCommand.run();
+        }
+    });
     const QList<std::array<const char*, 3>> texts = {
         {"zq", nullptr, nullptr},    {nullptr, "abZQ", nullptr}, {nullptr, nullptr, "zQy in the middle"},
         {"z q", "qz", "z"},          {"", "x", "ZQ."},           {"Ézq", "zqÉ", "kKq"},
@@ -313,7 +357,8 @@ TEST(HistorySearchIndex, APairIsFoundWhereverItStandsInATextAsTheScanFindsIt)
         h.store.insert(command);
     }
     const char* searches[] = {"zq", "ZQ", "Qz", "z ", " q", "q.", "Q\"", "en", "EN", "nd", "xy", "kq", "Éz", "zÉ",
-                              "0%", "%", "a_", "_b", "e%", "zq "};
+                              "0%", "%", "a_", "_b", "e%", "zq ", "z", "Z", "q", "Q", "y", "x", "X", ".", "\"", "k", "d",
+                              "n", "e", "É", "_", "w"};
     for (const char* search : searches) {
         const QString q = QString::fromUtf8(search);
         EXPECT_EQ(RandomHistory::ids(h.store.recent(100, q)),
@@ -395,12 +440,12 @@ TEST(HistorySearchIndex, TheMigrationIndexesTheRowsAlreadyThere)
     EXPECT_EQ(store.recent(10, QStringLiteral("numbers")).size(), 1);
     EXPECT_EQ(store.recentCommands(10, QStringLiteral("SHORT")).size(), 1);
     auto c = Connection::open(path);
-    EXPECT_EQ(appliedMigrations(*c).last(), QStringLiteral("v5-search-pairs"));
+    EXPECT_EQ(appliedMigrations(*c).last(), QStringLiteral("v6-search-letters"));
     EXPECT_EQ(columnTexts(*c, R"(SELECT rowid FROM dictation_search WHERE dictation_search MATCH '"rly"')"),
               QStringList{QStringLiteral("1")});
 }
 
-TEST(HistorySearchIndex, AHistoryIndexedByTrigramsAloneGainsThePairsAndKeepsItsSearches)
+TEST(HistorySearchIndex, AHistoryIndexedByTrigramsAloneGainsThePairsAndLettersAndKeepsItsSearches)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tovik.sqlite"));
@@ -418,7 +463,8 @@ TEST(HistorySearchIndex, AHistoryIndexedByTrigramsAloneGainsThePairsAndKeepsItsS
         const char* search;
         int dictations;
         int commands;
-    } cases[] = {{"numbers", 1, 0}, {"ok", 2, 0}, {"OK", 2, 0}, {"ka", 1, 0}, {"go", 0, 1}, {"sh", 0, 1}, {"qz", 0, 0}};
+    } cases[] = {{"numbers", 1, 0}, {"ok", 2, 0}, {"OK", 2, 0}, {"ka", 1, 0}, {"go", 0, 1}, {"sh", 0, 1}, {"qz", 0, 0},
+                 {"K", 2, 1}, {"p", 1, 0}, {"G", 0, 1}, {"z", 0, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(store.recent(10, QString::fromUtf8(c.search)).size(), c.dictations) << c.search;
         EXPECT_EQ(store.recentCommands(10, QString::fromUtf8(c.search)).size(), c.commands) << c.search;
@@ -428,8 +474,9 @@ TEST(HistorySearchIndex, AHistoryIndexedByTrigramsAloneGainsThePairsAndKeepsItsS
     later.cleanedText = QStringLiteral("qz");
     store.insert(later);
     EXPECT_EQ(store.recent(10, QStringLiteral("QZ")).size(), 1);
+    EXPECT_EQ(store.recent(10, QStringLiteral("Z")).size(), 1);
     auto c = Connection::open(path);
-    EXPECT_EQ(appliedMigrations(*c).last(), QStringLiteral("v5-search-pairs"));
+    EXPECT_EQ(appliedMigrations(*c).last(), QStringLiteral("v6-search-letters"));
 }
 
 } // namespace

@@ -189,20 +189,28 @@ TEST_F(Portals, RemoteDesktopAsksOnceAndPostsKeyCodes)
     EXPECT_EQ(second.token, portal->lastIssuedToken());
 }
 
-// Where no clipboard can be set, a paste chord types the text by keysyms (any character);
-// other strokes pass as codes.
+// Where no clipboard can be set, a paste chord types the text by keysyms, in order, each on a
+// key of the layout (US here: shifted ones too); text with a character the layout has no key
+// for is not typed at all, and the post says so. Other strokes pass as codes.
 TEST_F(Portals, RemoteDesktopTypesThePasteByKeysyms)
 {
     Keyboard keyboard;
     keyboard.make(newRun(bus), true);
     ASSERT_TRUE(waitFor([&] { return keyboard.keys->isReady(); }));
-    keyboard.clipboard.write({textItem(QStringLiteral("Hé ✓\n"))});
+    keyboard.clipboard.write({textItem(QStringLiteral("Hi, ~you?\n"))});
     ASSERT_TRUE(keyboard.keys->post({0, KeyModifiers(KeyModifier::Control), 'v'}));
     QList<FakePortal::Key> typed;
-    for (const int sym : {int('H'), 0xe9, int(' '), 0xaf3, 0xff0d})
+    for (const int sym : {int('H'), int('i'), int(','), int(' '), 0x7e, int('y'), int('o'), int('u'), int('?'), 0xff0d})
         typed.append({{QStringLiteral("keysym"), sym, true}, {QStringLiteral("keysym"), sym, false}});
     ASSERT_TRUE(waitFor([&] { return portal->keys().size() >= typed.size(); }));
     EXPECT_EQ(portal->keys(), typed);
+
+    for (const QString& text : {QStringLiteral("Hé"), QStringLiteral("done ✓"), QStringLiteral("日本")}) {
+        portal->clearKeys();
+        keyboard.clipboard.write({textItem(text)});
+        EXPECT_FALSE(keyboard.keys->post({0, KeyModifiers(KeyModifier::Control), 'v'})) << text.toStdString();
+        EXPECT_FALSE(waitFor([&] { return !portal->keys().isEmpty(); }, 150)) << text.toStdString() << ": typed in part";
+    }
 
     portal->clearKeys();
     ASSERT_TRUE(keyboard.keys->post({0, {}, KeySyms::Return}));

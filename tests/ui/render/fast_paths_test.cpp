@@ -36,18 +36,25 @@ private:
 TEST(FastPaths, EachSwitchTurnsItsOwnRowOffAndTheAllSwitchEveryRow)
 {
     const SavedEnvironment saved;
+    readFastPathsFromEnvironment();
+    // Unset, a row is as the table says (the paths kept to measure against are off).
+    for (const FastPathRow& row : fastPathTable())
+        EXPECT_EQ(fastPathOn(row.path), row.onByDefault) << row.variable;
+    EXPECT_FALSE(fastPathOn(FastPath::splitFrames));
     for (const FastPathRow& row : fastPathTable()) {
         SCOPED_TRACE(row.variable);
-        // A value other than the row's own "off" leaves it on.
+        // A value other than the row's own "off" turns it on, whatever its default.
         qputenv(row.variable, QByteArray(row.off) == "0" ? "1" : "0");
         readFastPathsFromEnvironment();
         EXPECT_TRUE(fastPathOn(row.path));
         qputenv(row.variable, row.off);
         readFastPathsFromEnvironment();
         for (const FastPathRow& other : fastPathTable())
-            EXPECT_EQ(fastPathOn(other.path), other.path != row.path) << other.variable;
+            EXPECT_EQ(fastPathOn(other.path), other.path != row.path && other.onByDefault) << other.variable;
         qunsetenv(row.variable);
     }
+    // The all-off switch wins over a row asked for.
+    qputenv("TOVIK_SPLIT_FRAMES", "1");
     qputenv(kAllFastPathsVariable, "0");
     readFastPathsFromEnvironment();
     for (const FastPathRow& row : fastPathTable())

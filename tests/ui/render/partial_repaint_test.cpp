@@ -285,6 +285,39 @@ TEST(PartialRepaint, ShadowsOfAChangeAndGradientsBehindItMatchAWholePaint)
     }
 }
 
+// A hairline (a pen no wider than a device pixel) over a gradient tile, inside a clip view,
+// repainted by a region of two rectangles (a change behind it and one far below): Qt's thin-pen
+// stroking blends by the kind of clip it meets, and the clip view's rectangle cut by the
+// repaint's region is not the kind the whole paint has there.
+TEST(PartialRepaint, HairlinesRepaintedByARegionMatchAWholePaint)
+{
+    FastPathScope partial(FastPath::partialRepaint, true);
+    int step = 0;
+    ViewHost host([&] {
+        const auto tile = [&] {
+            const Shape shape = Shape::roundedRect(4.6);
+            return ZStack({shape.fill(Paint(LinearGradient{{{Color::hex(u"#202526"_qs), 0}, {Color::hex(u"#101314"_qs), 1}}})),
+                           shape.strokeBorder(Color::white(0.16), 0.5)})
+                .frame(20, 20)
+                .padding(4)
+                .background(Shape::rect().fill(Color::white(step % 2 ? 0.9 : 0.8)));
+        };
+        const View lower = Shape::rect().fill(Color::hex(step % 2 ? u"#8E2F6B"_qs : u"#22C99A"_qs)).frame(40, 10);
+        return VStack(HAlign::Leading, 0, {tile(), Spacer().frame(10, 120), lower})
+            .padding(10.0)
+            .background(Shape::rect().fill(Color::white()))
+            .clipped(false)
+            .padding(6.0);
+    });
+    host.resize(240, 240);
+    host.renderNow();
+    for (step = 1; step < 4; ++step) {
+        host.invalidate();
+        host.renderNow();
+        EXPECT_EQ(host.image(), wholePaint(host)) << "step " << step;
+    }
+}
+
 // A canvas is compared by what it records: the same image and the same filtered layer
 // compare as the same, a changed image (its pixels altered) as changed, and what the
 // host then repaints equals a whole paint.
