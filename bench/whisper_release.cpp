@@ -7,7 +7,9 @@
 // repository or a folder) beside pocketsphinx on the same takes in the same run.
 // TOVIK_BENCH_ROUNDS sets the rounds (default 3), TOVIK_BENCH_PACE the speed of speech
 // (1 = real time; 0 sends all at once, which times a recording handed over whole),
-// TOVIK_BENCH_KINDS the kinds of take to run ("short,last-word,30s,2min").
+// TOVIK_BENCH_KINDS the kinds of take to run ("short,last-word,30s,2min"), TOVIK_BENCH_ENGINES
+// the engines ("on-device,pocketsphinx", the default; "on-device" alone to compare two
+// builds or settings of the engine quickly).
 // TOVIK_BENCH_FIRST=1 times instead the first dictation of this fresh process (one short
 // take, pressed TOVIK_BENCH_GAP seconds after the start, default 2), with the engine prepared
 // in the background at the start as the program does (TOVIK_BENCH_PREPARE=0: not, as before),
@@ -182,10 +184,14 @@ int main(int argc, char** argv)
         std::erase_if(kinds, [&](const Kind& kind) { return !only.contains(kind.name); });
     const auto onDevice = OnDeviceRecognizer::shared();
     const bool whisper = onDevice->usesWhisper();
-    const std::vector<std::pair<const char*, std::shared_ptr<SpeechRecognizer>>> engines = {
+    std::vector<std::pair<const char*, std::shared_ptr<SpeechRecognizer>>> engines = {
         {whisper ? "whisper" : "on-device", onDevice},
         {"pocketsphinx", std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder())},
     };
+    if (const QStringList only = qEnvironmentVariable("TOVIK_BENCH_ENGINES").split(u',', Qt::SkipEmptyParts); !only.isEmpty())
+        std::erase_if(engines, [&](const auto& engine) {
+            return !only.contains(QString::fromLatin1(engine.second == onDevice ? "on-device" : engine.first));
+        });
     std::map<std::pair<QString, int>, Figures> figures;
     for (std::size_t e = 0; e < engines.size(); ++e) {
         const AppleSpeechProvider engine(QStringLiteral("en-US"), engines[e].second);

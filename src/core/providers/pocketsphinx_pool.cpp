@@ -1,10 +1,9 @@
 #include "core/providers/pocketsphinx_pool.h"
 
 #include "core/concurrency/idle_release.h"
+#include "core/memory/freed_heap.h"
 
 #include "core/providers/speech_recognizer.h"
-
-#include <malloc.h>
 
 namespace tovik {
 
@@ -42,7 +41,7 @@ struct PocketSphinxPool::State : std::enable_shared_from_this<State> {
         freed.clear();
         // The model is hundreds of thousands of small allocations: without a trim the
         // freed heap stays with the process.
-        malloc_trim(0);
+        FreedHeap::giveBack();
         // Counted as loaded until their memory is given back, so that whoever waits for
         // the release (a measurement, a test) sees an idle program's memory.
         std::lock_guard lock(mutex);

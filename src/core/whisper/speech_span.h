@@ -26,9 +26,12 @@ std::optional<SampleRange> speechSpan(std::span<const float> samples, double pad
 // transcribed while the user goes on: after a pause of at least `minPause` that follows
 // at least `minSpeech` seconds of speech, or, once the audio reaches `maxSeconds`, at its
 // quietest moment in the last few seconds (a segment must fit the model's window). None
-// while the segment should grow. The cut lies inside the pause, so no word is split.
+// while the segment should grow. The cut lies inside the pause, so no word is split. A
+// pause of 0.3 s is where a take usually ends before the key is let go: its decode starts
+// before the release instead of after it, and the cuts it adds between phrases cost no words
+// in the measurement.
 struct SegmentRule {
-    double minPause = 0.4;
+    double minPause = 0.3;
     double minSpeech = 2.0;
     double maxSeconds = 20.0;
 

@@ -4,6 +4,7 @@
 #include "core/concurrency/clock.h"
 #include "core/concurrency/idle_release.h"
 #include "core/log/log.h"
+#include "core/memory/freed_heap.h"
 #include "core/providers/legacy_speech.h"
 #include "core/whisper/log_mel.h"
 #include "core/whisper/speech_span.h"
@@ -13,7 +14,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-#include <malloc.h>
 #include <map>
 #include <mutex>
 
@@ -24,8 +24,10 @@ namespace {
 // The WAV files a recognition is handed are the program's own recordings; a bound keeps a
 // wrong path from reading a disk into memory. An hour of 16 kHz audio.
 constexpr qint64 maxAudioBytes = 3600LL * PCM::sampleRate * 2 + 4096;
-// New audio a live recognition gathers before it looks for a pause again.
-constexpr std::size_t lookEvery = sampleRate / 4;
+// New audio a live recognition gathers before it looks for a pause again. Often: the look
+// that finds the last pause starts the decode the release then waits on, and looking every
+// 0.25 s started it 0.1 s later on average (the look itself is a fraction of a millisecond).
+constexpr std::size_t lookEvery = sampleRate / 10;
 
 RecognitionError failure(int code, const QString& description)
 {
@@ -150,7 +152,7 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
         if (!dropped)
             return;
         dropped.reset();
-        malloc_trim(0);
+        FreedHeap::giveBack();
     }
 
     QStringList localeList() const
