@@ -8,6 +8,7 @@
 #include "app/onboarding/wayland_setup.h"
 #include "app/pipeline/dictation_controller.h"
 #include "app/pipeline/speech_warmup.h"
+#include "app/pill/pill_notifications.h"
 #include "app/product_data/product_data_hooks.h"
 #include "app/settings/launch_at_login.h"
 #include "app/shell/history_aside_notice.h"
@@ -215,10 +216,23 @@ void AppDelegate::makeCelebrations()
 
 void AppDelegate::sendNoticesToDesktop()
 {
-    if (const auto notifications = m_services.notifications)
-        m_controller->notices().setOutlet([notifications](const Notice& notice) {
-            notifications->notify(notice.title, notice.detail, notice.waits ? 0 : notice.duration);
-        });
+    const auto notifications = m_services.notifications;
+    if (!notifications)
+        return;
+    m_controller->notices().setOutlet([notifications](const Notice& notice) {
+        notifications->notify(notice.title, notice.detail, notice.waits ? 0 : notice.duration);
+    });
+    // No pill shows here either: its state goes the same way, so the one notification of ours
+    // on screen is a notice or the dictation's state, each replacing the other.
+    m_pillNotifications = std::make_unique<PillNotifications>(
+        m_controller->pill().model(),
+        PillNotifications::Outlet{
+            [notifications](const QString& title, const QString& body, double seconds) {
+                notifications->notify(title, body, seconds);
+            },
+            // The notifications can only be replaced, not closed: a listening one left standing
+            // would say the microphone is on when it is not.
+            [notifications] { notifications->notify(QStringLiteral("Stopped listening"), {}, 1); }});
 }
 
 void AppDelegate::wire()
