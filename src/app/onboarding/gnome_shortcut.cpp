@@ -119,7 +119,27 @@ Outcome make(GSettingsTool& tool, const QString& executable, const QString& keys
             return failed(failure(result));
     }
     Log::info(QStringLiteral("GNOME shortcut made: ") + keys);
-    return {true, QStringLiteral("Done: %1 starts and stops a dictation.").arg(keys)};
+    return {true, QStringLiteral("Done: %1 starts and stops a dictation.").arg(readable(keys))};
+}
+
+QString readable(const QString& keys)
+{
+    static const QRegularExpression modifier(QStringLiteral("<([^>]+)>"));
+    QStringList parts;
+    qsizetype end = 0;
+    for (auto it = modifier.globalMatch(keys); it.hasNext();) {
+        const auto match = it.next();
+        parts << match.captured(1);
+        end = match.capturedEnd();
+    }
+    parts << keys.mid(end).toUpper();
+    return parts.join(QLatin1Char('+'));
+}
+
+std::function<Outcome()>& offer()
+{
+    static std::function<Outcome()> made;
+    return made;
 }
 
 } // namespace GnomeShortcut

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace tovik {
 
@@ -46,6 +47,14 @@ struct Outcome {
 // Writes ours (name, command, keys) and appends its path to the user's list, leaving theirs
 // as they are; where ours is listed already, only its keys and command are written again.
 Outcome make(GSettingsTool& tool, const QString& executable, const QString& keys);
+
+// The keys ours is made with, and how the user reads them ("Super+Alt+D").
+inline const QString keys = QStringLiteral("<Super><Alt>d");
+QString readable(const QString& keys);
+
+// Set by the start-up where the offer stands; empty elsewhere (Settings then shows none).
+// Main thread only.
+std::function<Outcome()>& offer();
 
 } // namespace GnomeShortcut
 

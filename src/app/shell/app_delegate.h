@@ -128,6 +128,8 @@ private:
     void makeController();
     void makeCelebrations();
     void sendNoticesToDesktop();
+    // Settings' offer to make GNOME's custom shortcut, where the desktop hands over no key.
+    void offerGnomeShortcut();
     void wire();
     void showTray();
     void repairKeyWatchOnChange();

@@ -5,6 +5,7 @@
 #include "app/celebrations/pop_controller.h"
 #include "app/command/command_controller.h"
 #include "app/insertion/keyboard_layout.h"
+#include "app/onboarding/gnome_shortcut.h"
 #include "app/onboarding/wayland_setup.h"
 #include "app/pipeline/dictation_controller.h"
 #include "app/pipeline/speech_warmup.h"
@@ -39,6 +40,7 @@
 #include "ui/host/panels.h"
 #include "ui/host/window_shape.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace tovik {
@@ -78,6 +80,7 @@ const std::vector<AppDelegate::StartUpStep>& AppDelegate::startUpSteps()
         {"controller", {"providers", "desktop"}, &AppDelegate::makeController},
         {"celebrations", {"controller", "desktop"}, &AppDelegate::makeCelebrations},
         {"notifications", {"controller", "desktop"}, &AppDelegate::sendNoticesToDesktop},
+        {"shortcut offer", {"desktop"}, &AppDelegate::offerGnomeShortcut},
         {"wiring", {"controller", "celebrations"}, &AppDelegate::wire},
         {"tray", {}, &AppDelegate::showTray},
         {"key watch repair", {"controller"}, &AppDelegate::repairKeyWatchOnChange},
@@ -233,6 +236,20 @@ void AppDelegate::sendNoticesToDesktop()
             // The notifications can only be replaced, not closed: a listening one left standing
             // would say the microphone is on when it is not.
             [notifications] { notifications->notify(QStringLiteral("Stopped listening"), {}, 1); }});
+}
+
+void AppDelegate::offerGnomeShortcut()
+{
+    const platform::BackendChoice& backends = m_services.backends;
+    const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    if (!backends.wayland || !GnomeShortcut::offered(desktop, backends.keys == platform::BackendNames::globalShortcuts))
+        return;
+    Log::info(QStringLiteral("GNOME without the GlobalShortcuts portal: Settings offers to make the shortcut"));
+    GnomeShortcut::offer() = [] {
+        ProcessGSettingsTool gsettings;
+        // Our own executable, never a path from outside.
+        return GnomeShortcut::make(gsettings, QCoreApplication::applicationFilePath(), GnomeShortcut::keys);
+    };
 }
 
 void AppDelegate::wire()
