@@ -82,6 +82,20 @@ View SettingsGeneralPage(SettingsModel& model, const OpenModal& open)
                              .control = CalmSwitch({[m] { return m->launchAtLogin(); }, [m](const bool& on) { m->setLaunchAtLogin(on); }},
                                                    QStringLiteral("Open at login"))}),
             };
+    if (model.services().makeGnomeShortcut) {
+        const auto& made = model.gnomeShortcut();
+        const QString detail = made ? made->message
+                                    : QStringLiteral("GNOME hands Tovik no key. Tovik can add a custom shortcut, %1, that "
+                                                     "starts and stops a dictation. Your own shortcuts stay as they are.")
+                                          .arg(GnomeShortcut::readable(GnomeShortcut::keys));
+        rows.insert(rows.begin() + 1,
+                    SettingsRow({.title = QStringLiteral("Shortcut on GNOME"),
+                                 .detail = SettingsDetail(detail),
+                                 .control = made && made->made ? EmptyView()
+                                                               : SettingsButton(QStringLiteral("Make it for me"), std::nullopt,
+                                                                                CalmButtonStyle::Secondary, true, 208,
+                                                                                [m] { m->makeGnomeShortcut(); })}));
+    }
     // On Wayland the key comes through the desktop: how, and the opt-in to read the key devices.
     if (const std::optional<QString> road = model.services().keyRoad ? model.services().keyRoad() : std::nullopt) {
         rows.insert(rows.begin() + 1, SettingsRow({.title = QStringLiteral("Dictation key on Wayland"), .detail = SettingsDetail(*road),

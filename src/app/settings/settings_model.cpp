@@ -65,6 +65,14 @@ void SettingsModel::opened()
     keysChanged();
 }
 
+void SettingsModel::makeGnomeShortcut()
+{
+    if (!m_services.makeGnomeShortcut)
+        return;
+    m_gnomeShortcut = m_services.makeGnomeShortcut();
+    Q_EMIT changed();
+}
+
 void SettingsModel::setLaunchAtLogin(bool value)
 {
     const Desktop& desktop = m_services.desktop;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/onboarding/gnome_shortcut.h"
 #include "app/pipeline/mic_level_monitor.h"
 #include "app/design/toast.h"
 #include "app/main_window/window_requests.h"
@@ -66,6 +67,9 @@ public:
         std::function<bool()> developerMode;
         // On Wayland, how the dictation key reaches Tovik; none on X11 (see MainViewActions).
         std::function<std::optional<QString>()> keyRoad;
+        // On GNOME where the desktop hands over no key: makes its custom shortcut for the
+        // toggle; empty where that is not offered.
+        std::function<GnomeShortcut::Outcome()> makeGnomeShortcut;
         design::MicLevelMonitor::Engine meter;
         // The on-device speech model and its download; none: General leaves its section out.
         OnDeviceModelSource* onDeviceModels = nullptr;
@@ -113,6 +117,10 @@ public:
     // "Keep history": a choice that deletes dictations asks first, saying how many;
     // any other is stored at once.
     void chooseRetention(qint64 days);
+    // The user said yes to the GNOME shortcut: made now, and what came of it kept to show.
+    void makeGnomeShortcut();
+    const std::optional<GnomeShortcut::Outcome>& gnomeShortcut() const { return m_gnomeShortcut; }
+
     const std::optional<RetentionAsk>& retentionAsk() const { return m_retentionAsk; }
     void confirmRetention();
     void cancelRetention();
@@ -138,6 +146,7 @@ private:
     Services m_services;
     bool m_launchAtLogin = false;
     std::optional<QString> m_loginItemError;
+    std::optional<GnomeShortcut::Outcome> m_gnomeShortcut;
     QList<AudioInputDevice> m_devices;
     QObject m_settingsWatch;
     std::unique_ptr<design::MicLevelMonitor> m_meter;

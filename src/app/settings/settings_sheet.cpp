@@ -59,6 +59,7 @@ SettingsModel::Services desktopSettingsServices(
     s.developerMode = [] { return TovikSettings::defaults().boolean(QStringLiteral("developerMode")); };
     s.meter = design::MicLevelMonitor::systemEngine();
     s.keyRoad = std::move(keyRoad);
+    s.makeGnomeShortcut = GnomeShortcut::offer();
     s.onDeviceModels = &programOnDeviceModels();
     return s;
 }

@@ -8,6 +8,7 @@
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_window.h"
 #include "app/pipeline/dictation_controller.h"
+#include "app/pill/pill_notifications.h"
 #include "app/practice/teach_steps.h"
 #include "app/shell/onboarding_window.h"
 #include "app/shell/permission_watch.h"

@@ -32,6 +32,7 @@ class EvalCaptureWindow;
 class MainWindow;
 class OnboardingWindow;
 class PermissionWatch;
+class PillNotifications;
 class StatusItem;
 class TeachSteps;
 class TerminationSignals;
@@ -127,6 +128,8 @@ private:
     void makeController();
     void makeCelebrations();
     void sendNoticesToDesktop();
+    // Settings' offer to make GNOME's custom shortcut, where the desktop hands over no key.
+    void offerGnomeShortcut();
     void wire();
     void showTray();
     void repairKeyWatchOnChange();
@@ -164,6 +167,7 @@ private:
     std::unique_ptr<TeachSteps> m_teach;
     std::unique_ptr<MomentCards> m_cards;
     std::unique_ptr<CelebrationCenter> m_celebrations;
+    std::unique_ptr<PillNotifications> m_pillNotifications;
     WindowKeeper m_windows;
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<StatusItem> m_statusItem;

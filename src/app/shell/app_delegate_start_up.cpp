@@ -5,9 +5,11 @@
 #include "app/celebrations/pop_controller.h"
 #include "app/command/command_controller.h"
 #include "app/insertion/keyboard_layout.h"
+#include "app/onboarding/gnome_shortcut.h"
 #include "app/onboarding/wayland_setup.h"
 #include "app/pipeline/dictation_controller.h"
 #include "app/pipeline/speech_warmup.h"
+#include "app/pill/pill_notifications.h"
 #include "app/product_data/product_data_hooks.h"
 #include "app/settings/launch_at_login.h"
 #include "app/shell/history_aside_notice.h"
@@ -38,6 +40,7 @@
 #include "ui/host/panels.h"
 #include "ui/host/window_shape.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace tovik {
@@ -77,6 +80,7 @@ const std::vector<AppDelegate::StartUpStep>& AppDelegate::startUpSteps()
         {"controller", {"providers", "desktop"}, &AppDelegate::makeController},
         {"celebrations", {"controller", "desktop"}, &AppDelegate::makeCelebrations},
         {"notifications", {"controller", "desktop"}, &AppDelegate::sendNoticesToDesktop},
+        {"shortcut offer", {"desktop"}, &AppDelegate::offerGnomeShortcut},
         {"wiring", {"controller", "celebrations"}, &AppDelegate::wire},
         {"tray", {}, &AppDelegate::showTray},
         {"key watch repair", {"controller"}, &AppDelegate::repairKeyWatchOnChange},
@@ -215,10 +219,37 @@ void AppDelegate::makeCelebrations()
 
 void AppDelegate::sendNoticesToDesktop()
 {
-    if (const auto notifications = m_services.notifications)
-        m_controller->notices().setOutlet([notifications](const Notice& notice) {
-            notifications->notify(notice.title, notice.detail, notice.waits ? 0 : notice.duration);
-        });
+    const auto notifications = m_services.notifications;
+    if (!notifications)
+        return;
+    m_controller->notices().setOutlet([notifications](const Notice& notice) {
+        notifications->notify(notice.title, notice.detail, notice.waits ? 0 : notice.duration);
+    });
+    // No pill shows here either: its state goes the same way, so the one notification of ours
+    // on screen is a notice or the dictation's state, each replacing the other.
+    m_pillNotifications = std::make_unique<PillNotifications>(
+        m_controller->pill().model(),
+        PillNotifications::Outlet{
+            [notifications](const QString& title, const QString& body, double seconds) {
+                notifications->notify(title, body, seconds);
+            },
+            // The notifications can only be replaced, not closed: a listening one left standing
+            // would say the microphone is on when it is not.
+            [notifications] { notifications->notify(QStringLiteral("Stopped listening"), {}, 1); }});
+}
+
+void AppDelegate::offerGnomeShortcut()
+{
+    const platform::BackendChoice& backends = m_services.backends;
+    const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    if (!backends.wayland || !GnomeShortcut::offered(desktop, backends.keys == platform::BackendNames::globalShortcuts))
+        return;
+    Log::info(QStringLiteral("GNOME without the GlobalShortcuts portal: Settings offers to make the shortcut"));
+    GnomeShortcut::offer() = [] {
+        ProcessGSettingsTool gsettings;
+        // Our own executable, never a path from outside.
+        return GnomeShortcut::make(gsettings, QCoreApplication::applicationFilePath(), GnomeShortcut::keys);
+    };
 }
 
 void AppDelegate::wire()

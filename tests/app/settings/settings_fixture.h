@@ -64,6 +64,7 @@ protected:
         s.meter.authorized = [] { return false; };
         s.meter.clickTest = [] { return true; };
         s.onDeviceModels = onDeviceModels;
+        s.makeGnomeShortcut = gnomeShortcut;
         return s;
     }
 
@@ -75,6 +76,7 @@ protected:
 
     bool loginEntry = false;
     std::optional<QString> keyRoad; // none: an X11 session
+    std::function<GnomeShortcut::Outcome()> gnomeShortcut; // empty: not offered
     std::optional<QString> loginFailure;
     QList<AudioInputDevice> devices{{1, QStringLiteral("usb-headset"), QStringLiteral("Headset"), false, true},
                                     {2, QStringLiteral("alsa_input.pci-0"), QStringLiteral("Built-in Audio"), true, false}};

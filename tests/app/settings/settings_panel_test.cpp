@@ -160,6 +160,56 @@ TEST_F(SettingsPanelTest, OnWaylandGeneralShowsTheKeysRoadAndTheKeyDevicesSwitch
     EXPECT_EQ(find(QStringLiteral("Read key devices"))->value, QStringLiteral("On"));
 }
 
+// On GNOME without a key of its own, General offers to make the shortcut, and says what came
+// of the user's yes: a failure keeps the offer, a success ends it.
+class GnomeShortcutOfferTest : public SettingsPanelTest {
+protected:
+    void SetUp() override
+    {
+        gnomeShortcut = [this] {
+            ++asked;
+            return outcomes.at(asked - 1);
+        };
+        SettingsPanelTest::SetUp();
+    }
+    bool shows(const QString& text)
+    {
+        host->invalidate();
+        host->renderNow();
+        bool found = false;
+        std::function<void(const AccessibilityNode&)> walk = [&](const AccessibilityNode& n) {
+            found = found || n.label.contains(text);
+            for (const AccessibilityNode& c : n.children)
+                walk(c);
+        };
+        walk(host->accessibilityTree());
+        return found;
+    }
+    int asked = 0;
+    QList<GnomeShortcut::Outcome> outcomes{{false, QStringLiteral("Tovik could not make the shortcut (no gsettings).")},
+                                           {true, QStringLiteral("Done: Super+Alt+D starts and stops a dictation.")}};
+};
+
+TEST_F(GnomeShortcutOfferTest, TheUsersYesMakesItAndTheAnswerIsTold)
+{
+    main->openSettings(SettingsPage::general);
+    EXPECT_TRUE(shows(QStringLiteral("Super+Alt+D")));
+    EXPECT_EQ(asked, 0) << "made without the user's yes";
+    press(QStringLiteral("Make it for me"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(shows(QStringLiteral("could not make the shortcut (no gsettings)")));
+    press(QStringLiteral("Make it for me"));
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(shows(QStringLiteral("Done: Super+Alt+D")));
+    EXPECT_FALSE(find(QStringLiteral("Make it for me"))) << "offered again once made";
+}
+
+TEST_F(SettingsPanelTest, NoGnomeShortcutOfferElsewhere)
+{
+    main->openSettings(SettingsPage::general);
+    EXPECT_FALSE(find(QStringLiteral("Make it for me")));
+}
+
 // General's on-device speech over a fake model, in a panel tall enough to show it whole.
 class OnDeviceSpeechTest : public SettingsPanelTest {
 protected:
