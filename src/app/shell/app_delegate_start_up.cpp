@@ -233,9 +233,8 @@ void AppDelegate::sendNoticesToDesktop()
             [notifications](const QString& title, const QString& body, double seconds) {
                 notifications->notify(title, body, seconds);
             },
-            // The notifications can only be replaced, not closed: a listening one left standing
-            // would say the microphone is on when it is not.
-            [notifications] { notifications->notify(QStringLiteral("Stopped listening"), {}, 1); }});
+            // A listening one left standing would say the microphone is on when it is not.
+            [notifications] { notifications->close(); }});
 }
 
 void AppDelegate::offerGnomeShortcut()

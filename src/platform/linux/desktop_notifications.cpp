@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <utility>
+
 namespace tovik::platform {
 
 namespace {
@@ -25,26 +27,68 @@ DesktopNotifications::DesktopNotifications(QString connectionName)
 {
 }
 
+QDBusConnection DesktopNotifications::bus() const
+{
+    return m_connectionName.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(m_connectionName);
+}
+
 void DesktopNotifications::notify(const QString& title, const QString& detail, double seconds)
 {
-    const QDBusConnection bus = m_connectionName.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(m_connectionName);
     Log::info(QStringLiteral("Notice: ") + title);
-    if (!bus.isConnected())
+    const Notice notice{title, detail, seconds};
+    if (m_waiting) {
+        m_next = notice;
+        m_closeNext = false;
+        return;
+    }
+    send(notice);
+}
+
+void DesktopNotifications::close()
+{
+    if (m_waiting) {
+        m_next.reset();
+        m_closeNext = true;
+        return;
+    }
+    const QDBusConnection connection = bus();
+    if (m_lastId == 0 || !connection.isConnected())
+        return;
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("CloseNotification"));
+    message << m_lastId;
+    connection.asyncCall(message);
+    m_lastId = 0;
+}
+
+void DesktopNotifications::send(const Notice& notice)
+{
+    const QDBusConnection connection = bus();
+    if (!connection.isConnected())
         return;
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
     // The body is markup to most servers: our text is shown as written.
-    message << Brand::name() << m_lastId << QString() << title << detail.toHtmlEscaped() << QStringList()
-            << QVariantMap{{QStringLiteral("urgency"), QVariant::fromValue(uchar(1))}} << int(seconds * 1000);
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message), this);
+    message << Brand::name() << m_lastId << QString() << notice.title << notice.detail.toHtmlEscaped() << QStringList()
+            << QVariantMap{{QStringLiteral("urgency"), QVariant::fromValue(uchar(1))}} << int(notice.seconds * 1000);
+    m_waiting = true;
+    auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(message), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
         watcher->deleteLater();
         const QDBusPendingReply<uint> reply = *watcher;
-        if (reply.isError()) {
+        if (reply.isError())
             Log::info(QStringLiteral("Notice not shown by the desktop: ") + reply.error().message());
-            return;
-        }
-        m_lastId = reply.value();
+        else
+            m_lastId = reply.value();
+        answered();
     });
+}
+
+void DesktopNotifications::answered()
+{
+    m_waiting = false;
+    if (std::exchange(m_closeNext, false))
+        close();
+    else if (auto next = std::exchange(m_next, std::nullopt))
+        send(*next);
 }
 
 } // namespace tovik::platform

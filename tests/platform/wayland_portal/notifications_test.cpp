@@ -23,6 +23,11 @@ public:
     QString introspect(const QString&) const override { return {}; }
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
+        if (message.member() == QStringLiteral("CloseNotification")) {
+            closed.append(message.arguments().value(0).toUInt());
+            connection.send(message.createReply());
+            return true;
+        }
         if (message.member() != QStringLiteral("Notify"))
             return false;
         calls.append(message.arguments());
@@ -30,6 +35,24 @@ public:
         return true;
     }
     QList<QList<QVariant>> calls;
+    QList<uint> closed;
+};
+
+// The test's own bus with the fake server on it, and the connection the notices go out on.
+struct NotificationBus {
+    TestBus bus;
+    QDBusConnection server = bus.connect(QStringLiteral("notification-server"));
+    FakeNotificationServer fake;
+    bool up = bus.isUp() && server.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &fake)
+              && server.registerService(QStringLiteral("org.freedesktop.Notifications"))
+              && bus.connect(QStringLiteral("notifying-run")).isConnected();
+    ~NotificationBus()
+    {
+        server.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        server.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("notifying-run"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("notification-server"));
+    }
 };
 
 TEST(DesktopNotifications, EachNoticeReplacesTheOneBeforeAndShowsItsTextAsWritten)
@@ -64,6 +87,33 @@ TEST(DesktopNotifications, EachNoticeReplacesTheOneBeforeAndShowsItsTextAsWritte
     server.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
     QDBusConnection::disconnectFromBus(QStringLiteral("notifying-run"));
     QDBusConnection::disconnectFromBus(QStringLiteral("notification-server"));
+}
+
+// A quick tap: the outcome is asked for before the server has given the listening notice's id.
+// It goes out once the id is known and replaces it, and a close then takes the outcome away.
+TEST(DesktopNotifications, ANoticeAskedForBeforeTheIdIsKnownReplacesAndACloseTakesItAway)
+{
+    NotificationBus run;
+    ASSERT_TRUE(run.up) << "the test's bus or its notification server did not start";
+    DesktopNotifications notifications(QStringLiteral("notifying-run"));
+    notifications.notify(QStringLiteral("Listening"), {}, 0);
+    notifications.notify(QStringLiteral("Transcript cancelled"), {}, 4); // dropped: the latest wins
+    notifications.notify(QStringLiteral("No speech heard"), {}, 4);
+    ASSERT_TRUE(test::waitUntil([&] { return run.fake.calls.size() == 2 && notifications.lastId() == 8; },
+                                std::chrono::milliseconds(3000)));
+    EXPECT_EQ(run.fake.calls[1][1].toUInt(), 7u) << "the outcome stood beside the listening notice";
+    EXPECT_EQ(run.fake.calls[1][3].toString(), QStringLiteral("No speech heard"));
+
+    notifications.close();
+    ASSERT_TRUE(test::waitUntil([&] { return !run.fake.closed.isEmpty(); }, std::chrono::milliseconds(3000)));
+    EXPECT_EQ(run.fake.closed, QList<uint>{8u});
+    notifications.close(); // nothing on screen: nothing sent
+    notifications.notify(QStringLiteral("Listening"), {}, 0);
+    notifications.close(); // before its id: closed once it is known
+    ASSERT_TRUE(test::waitUntil([&] { return run.fake.closed.size() == 2; }, std::chrono::milliseconds(3000)));
+    EXPECT_EQ(run.fake.calls.size(), 3);
+    EXPECT_EQ(run.fake.calls[2][1].toUInt(), 0u) << "a closed notice was replaced";
+    EXPECT_EQ(run.fake.closed[1], 9u);
 }
 
 } // namespace
