@@ -9,21 +9,39 @@ QString HistoryItemID::key() const
     return (kind == Kind::dictation ? QStringLiteral("d") : QStringLiteral("c")) + QString::number(number);
 }
 
-HistoryItemID itemID(const HistoryItem& item)
+HistoryItem::HistoryItem(const DictationRecord& record)
+    : id(HistoryItemID::dictation(record.id.value_or(-1)))
+    , createdAt(record.createdAt)
+    , appBundleID(record.appBundleID)
+    , appName(record.appName)
+    , windowTitle(record.windowTitle)
+    , text(shownText(record))
 {
-    if (const auto* dictation = std::get_if<DictationRecord>(&item))
+}
+
+HistoryItem::HistoryItem(const CommandRecord& record)
+    : id(HistoryItemID::command(record.id.value_or(-1)))
+    , createdAt(record.createdAt)
+    , appBundleID(record.appBundleID)
+    , appName(record.appName)
+    , text(record.instruction.value_or(QString()))
+{
+}
+
+HistoryItemID itemID(const HistoryRecord& record)
+{
+    if (const auto* dictation = std::get_if<DictationRecord>(&record))
         return HistoryItemID::dictation(dictation->id.value_or(-1));
-    return HistoryItemID::command(std::get<CommandRecord>(item).id.value_or(-1));
+    return HistoryItemID::command(std::get<CommandRecord>(record).id.value_or(-1));
 }
 
 std::optional<QString> placeName(const HistoryItem& item)
 {
-    if (const auto* dictation = std::get_if<DictationRecord>(&item)) {
-        if (auto web = components::RowAppIcon::webApp(dictation->appBundleID, dictation->windowTitle))
+    if (!item.isCommand()) {
+        if (auto web = components::RowAppIcon::webApp(item.appBundleID, item.windowTitle))
             return web;
-        return dictation->appName;
     }
-    return std::get<CommandRecord>(item).appName;
+    return item.appName;
 }
 
 QString shownText(const DictationRecord& record)

@@ -10,8 +10,8 @@
 
 namespace tovik {
 
-// One entry of the History list: a stored dictation or a Command Mode run.
-using HistoryItem = std::variant<DictationRecord, CommandRecord>;
+// A History entry read whole: a stored dictation or a Command Mode run.
+using HistoryRecord = std::variant<DictationRecord, CommandRecord>;
 
 // An entry's identity: its kind and its row number (-1 for a record never stored). A
 // dictation and a command with the same row number are different entries.
@@ -27,17 +27,31 @@ struct HistoryItemID {
     QString key() const;
 };
 
-inline const QDateTime& createdAt(const HistoryItem& item)
-{
-    return std::visit([](const auto& record) -> const QDateTime& { return record.createdAt; }, item);
-}
+// One entry of the History list, holding only what its row shows: over 50,000 entries the
+// records themselves were tens of megabytes of fields no row reads. The detail reads the
+// record whole by id.
+struct HistoryItem {
+    HistoryItem() = default;
+    // A record read with the list's columns, as its row shows it.
+    HistoryItem(const DictationRecord& record); // NOLINT(google-explicit-constructor)
+    HistoryItem(const CommandRecord& record);   // NOLINT(google-explicit-constructor)
 
-inline const std::optional<QString>& appName(const HistoryItem& item)
-{
-    return std::visit([](const auto& record) -> const std::optional<QString>& { return record.appName; }, item);
-}
+    HistoryItemID id;
+    QDateTime createdAt;
+    // Shared between the rows that repeat them.
+    std::optional<QString> appBundleID;
+    std::optional<QString> appName;
+    std::optional<QString> windowTitle; // of a dictation
+    // The row's text: a dictation's shownText(), a command's instruction.
+    QString text;
 
-HistoryItemID itemID(const HistoryItem& item);
+    bool isCommand() const { return id.kind == HistoryItemID::Kind::command; }
+};
+
+inline const QDateTime& createdAt(const HistoryItem& item) { return item.createdAt; }
+inline const std::optional<QString>& appName(const HistoryItem& item) { return item.appName; }
+inline HistoryItemID itemID(const HistoryItem& item) { return item.id; }
+HistoryItemID itemID(const HistoryRecord& record);
 
 // The place a row names: for a dictation the web application its browser window shows,
 // else its application; for a command its application.

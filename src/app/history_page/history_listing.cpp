@@ -62,7 +62,7 @@ HistoryListing listing(HistoryVisible visible, const QDateTime& now, const QLoca
         }
         out.rows.push_back({false, false, {}, i});
         out.ids.push_back(itemID(visible[i]).key());
-        out.commands += std::holds_alternative<CommandRecord>(visible[i]) ? 1 : 0;
+        out.commands += visible[i].isCommand() ? 1 : 0;
     }
     auto tops = std::make_shared<std::vector<double>>();
     tops->reserve(out.rows.size() + 1);

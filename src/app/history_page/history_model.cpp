@@ -342,14 +342,14 @@ QList<HistoryItem> HistoryModel::read(DictationStore& store, const QString& sear
     return merged(std::move(d.rows), std::move(c.rows));
 }
 
-std::optional<HistoryItem> HistoryModel::readWhole(DictationStore& store, const HistoryItemID& id)
+std::optional<HistoryRecord> HistoryModel::readWhole(DictationStore& store, const HistoryItemID& id)
 {
     try {
         if (id.kind == HistoryItemID::Kind::dictation) {
             if (std::optional<DictationRecord> record = store.record(id.number))
-                return HistoryItem(std::move(*record));
+                return HistoryRecord(std::move(*record));
         } else if (std::optional<CommandRecord> record = store.command(id.number)) {
-            return HistoryItem(std::move(*record));
+            return HistoryRecord(std::move(*record));
         }
     } catch (...) {
         // An unreadable entry shows no detail.
@@ -625,7 +625,7 @@ std::shared_ptr<const HistoryListing> HistoryModel::listing() const
     return m_listing->second;
 }
 
-std::optional<HistoryItem> HistoryModel::selected() const
+std::optional<HistoryRecord> HistoryModel::selected() const
 {
     if (!m_selection || !m_detail || itemID(*m_detail) != *m_selection)
         return std::nullopt;
@@ -712,7 +712,7 @@ void HistoryModel::readSelected(bool again)
     const std::weak_ptr<const void> life = m_life;
     const QPointer<HistoryModel> self(this);
     m_detailRead = Task<void>::run([store = m_store, id, generation, life, self] {
-        std::optional<HistoryItem> whole = readWhole(*store, id);
+        std::optional<HistoryRecord> whole = readWhole(*store, id);
         MainThread::post([whole = std::move(whole), generation, life, self]() mutable {
             // Only the read of the newest selection is shown.
             if (life.expired() || !self || generation != self->m_detailGeneration)

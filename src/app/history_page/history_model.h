@@ -73,7 +73,7 @@ public:
     std::shared_ptr<const HistoryListing> listing() const;
     // The selected entry read whole (the list's entries hold only what the list shows), once
     // its read has ended; none while it is read, or when the selection is not visible.
-    std::optional<HistoryItem> selected() const;
+    std::optional<HistoryRecord> selected() const;
     // The app menu's choices: entries in the date range per app name, most first, equal
     // counts by name in code-point order.
     QList<AppCount> appCounts() const;
@@ -110,7 +110,7 @@ public:
     static QList<HistoryItem> firstPage(const QList<DictationRecord>& dictations,
                                         const QList<CommandRecord>& commands, int pageRows);
     // An entry read whole from the store; none when it is gone or cannot be read.
-    static std::optional<HistoryItem> readWhole(DictationStore& store, const HistoryItemID& id);
+    static std::optional<HistoryRecord> readWhole(DictationStore& store, const HistoryItemID& id);
 
     // The clock the filters and day labels read (tests set a fixed one).
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
@@ -155,7 +155,7 @@ private:
     bool m_complete = true;
     bool m_forgotten = false;
     Task<void> m_read;
-    std::optional<HistoryItem> m_detail; // the selection read whole
+    std::optional<HistoryRecord> m_detail; // the selection read whole
     quint64 m_detailGeneration = 0;
     Task<void> m_detailRead;
     std::shared_ptr<const void> m_life = std::make_shared<int>(0);

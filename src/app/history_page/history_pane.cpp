@@ -186,7 +186,7 @@ View list(HistoryModel& model, const std::shared_ptr<const HistoryListing>& shar
 
 View detailColumn(const HistoryPaneSpec& spec, const QString& query, const Binding<std::optional<DictationRecord>>& deleting)
 {
-    const std::optional<HistoryItem> selected = spec.model->selected();
+    const std::optional<HistoryRecord> selected = spec.model->selected();
     if (!selected)
         return ColorView(Color::clear());
     if (const auto* command = std::get_if<CommandRecord>(&*selected))

@@ -31,33 +31,27 @@ struct RowFace {
 
 QString rowPreview(const HistoryItem& item)
 {
-    if (const auto* dictation = std::get_if<DictationRecord>(&item))
-        return shownText(*dictation).replace(u'\n', u' ');
-    return std::get<CommandRecord>(item).instruction.value_or(QString());
+    if (!item.isCommand())
+        return QString(item.text).replace(u'\n', u' ');
+    return item.text;
 }
 
 QString rowPlace(const HistoryItem& item)
 {
     if (std::optional<QString> place = placeName(item))
         return *place;
-    return std::holds_alternative<DictationRecord>(item) ? QStringLiteral("Dictation") : QStringLiteral("Command");
+    return !item.isCommand() ? QStringLiteral("Dictation") : QStringLiteral("Command");
 }
 
 View HistoryRow(const HistoryRowSpec& spec)
 {
     const HistoryItem& item = *spec.item;
-    const bool command = std::holds_alternative<CommandRecord>(item);
+    const bool command = item.isCommand();
     components::RowAppIcon icon;
     icon.size = 16;
-    if (const auto* d = std::get_if<DictationRecord>(&item)) {
-        icon.bundleID = d->appBundleID;
-        icon.appName = d->appName;
-        icon.windowTitle = d->windowTitle;
-    } else {
-        const auto& c = std::get<CommandRecord>(item);
-        icon.bundleID = c.appBundleID;
-        icon.appName = c.appName;
-    }
+    icon.bundleID = item.appBundleID;
+    icon.appName = item.appName;
+    icon.windowTitle = item.windowTitle;
     const QString time = QLocale().toString(createdAt(item).toLocalTime().time(), QLocale::ShortFormat);
     const View header = HStack(VAlign::Center, 8,
                                {

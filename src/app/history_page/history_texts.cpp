@@ -55,7 +55,7 @@ QString count(const HistoryVisible& items, bool commands, const QLocale& locale)
 {
     qint64 c = 0;
     for (qsizetype i = 0; i < items.size(); ++i)
-        c += std::holds_alternative<CommandRecord>(items[i]) ? 1 : 0;
+        c += items[i].isCommand() ? 1 : 0;
     return countLine(items.size() - c, c, commands, locale);
 }
 

@@ -93,7 +93,9 @@ MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Se
         });
     }
     reload();
-    m_pages->history.reload();
+    // History's list (tens of megabytes over a long history) is read when History is first
+    // shown, not with the window: until then it counts as let go of.
+    m_pages->history.forget();
     followSection(std::nullopt);
 }
 
@@ -151,7 +153,7 @@ void MainModel::followSection(std::optional<Section> before)
             history.reload();
         return;
     }
-    if (before && *before != Section::history)
+    if (!before || *before != Section::history)
         return;
     m_historyAway.cancel();
     const std::weak_ptr<const void> life = m_life;

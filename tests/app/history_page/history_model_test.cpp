@@ -45,9 +45,7 @@ std::shared_ptr<DictationStore> history()
 
 QString textOf(const HistoryItem& item)
 {
-    if (const auto* dictation = std::get_if<DictationRecord>(&item))
-        return dictation->insertedText.value_or(QString());
-    return std::get<CommandRecord>(item).instruction.value_or(QString());
+    return item.text;
 }
 
 // Runs the main thread until `done` holds (a bound, not a measurement).
@@ -222,7 +220,7 @@ TEST(HistoryModelTest, ASynchronousModelPublishesItsReadAtOnce)
     HistoryModel model(history(), true);
     model.setSearch(QStringLiteral("zq ab"));
     ASSERT_EQ(model.items().size(), 1);
-    EXPECT_TRUE(std::holds_alternative<CommandRecord>(model.items().first()));
+    EXPECT_TRUE(model.items().first().isCommand());
 }
 
 TEST(HistoryModelTest, TheListHoldsWhatItShowsAndTheSelectionIsReadWhole)
@@ -239,10 +237,9 @@ TEST(HistoryModelTest, TheListHoldsWhatItShowsAndTheSelectionIsReadWhole)
         model.setSearch(QStringLiteral("zq report"));
         ASSERT_TRUE(until([&] { return model.selected().has_value(); })) << synchronous;
         ASSERT_EQ(model.items().size(), 1);
-        const auto& listed = std::get<DictationRecord>(model.items().first());
-        EXPECT_EQ(listed.insertedText, spoken.insertedText);
-        EXPECT_FALSE(listed.rawWordsJSON);
-        EXPECT_FALSE(listed.audioPath);
+        const HistoryItem& listed = model.items().first();
+        EXPECT_EQ(listed.id, HistoryItemID::dictation(*spoken.id));
+        EXPECT_EQ(listed.text, *spoken.insertedText);
         EXPECT_EQ(std::get<DictationRecord>(*model.selected()), spoken);
         // A selection the filters hide shows no detail.
         model.setRange(HistoryRange::today);

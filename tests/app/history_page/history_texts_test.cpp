@@ -22,6 +22,51 @@ HistoryVisible visibleOf(int dictations, int commands)
     return v;
 }
 
+// A list entry keeps what its row shows of the record it was made from.
+TEST(HistoryTexts, AnEntryHoldsWhatItsRowShows)
+{
+    const auto dictation = [](std::optional<QString> inserted, std::optional<QString> cleaned, std::optional<QString> raw) {
+        DictationRecord d(QDateTime::currentDateTime(), 1, true);
+        d.id = 7;
+        d.insertedText = std::move(inserted);
+        d.cleanedText = std::move(cleaned);
+        d.rawText = std::move(raw);
+        return d;
+    };
+    // clang-format off
+    const struct { DictationRecord record; const char* text; } cases[] = {
+        {dictation(QStringLiteral("  Sent.\n"), QStringLiteral("cleaned"), QStringLiteral("raw")), "Sent."},
+        {dictation(QStringLiteral(" "), QStringLiteral("Cleaned "), QStringLiteral("raw")),         "Cleaned"},
+        {dictation(std::nullopt, std::nullopt, QStringLiteral("raw")),                               "raw"},
+        {dictation(std::nullopt, std::nullopt, std::nullopt),                                        ""},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const HistoryItem item(c.record);
+        EXPECT_EQ(item.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(item.id, HistoryItemID::dictation(7));
+        EXPECT_FALSE(item.isCommand());
+    }
+
+    DictationRecord web = dictation(QStringLiteral("hi"), std::nullopt, std::nullopt);
+    web.appBundleID = QStringLiteral("com.google.Chrome");
+    web.appName = QStringLiteral("Google Chrome");
+    web.windowTitle = QStringLiteral("Inbox - Gmail");
+    EXPECT_EQ(placeName(web), QStringLiteral("Gmail"));
+    web.windowTitle = QStringLiteral("News");
+    EXPECT_EQ(placeName(web), QStringLiteral("Google Chrome"));
+
+    CommandRecord command(QDateTime::currentDateTime());
+    command.id = 7;
+    command.instruction = QStringLiteral("make it formal");
+    command.appName = QStringLiteral("Mail");
+    const HistoryItem run(command);
+    EXPECT_TRUE(run.isCommand());
+    EXPECT_EQ(run.id, HistoryItemID::command(7));
+    EXPECT_EQ(run.text, QStringLiteral("make it formal"));
+    EXPECT_EQ(placeName(run), QStringLiteral("Mail"));
+}
+
 TEST(HistoryTexts, TheCountLineCountsDictationsAndCommands)
 {
     // clang-format off

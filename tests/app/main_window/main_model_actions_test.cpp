@@ -60,6 +60,23 @@ TEST_F(MainModelActionsTest, ALaterToastStaysForItsOwnFullDuration)
     EXPECT_FALSE(m.toast());
 }
 
+// The window opens on another page without reading History's list; its first visit reads it.
+TEST_F(MainModelActionsTest, TheHistoryRowsAreReadOnTheFirstVisitNotWithTheWindow)
+{
+    for (int i = 1; i <= 3; ++i)
+        insert(dictation(i, 3));
+    MainModel& m = makeModel();
+    ASSERT_NE(m.section(), MainSection::history);
+    advance(60);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m.history().forgotten());
+    EXPECT_TRUE(m.history().items().isEmpty());
+    EXPECT_FALSE(m.history().complete());
+
+    m.setSection(MainSection::history);
+    EXPECT_TRUE(waitUntil([&] { return m.history().complete() && m.history().items().size() == 3; }));
+}
+
 // The history page's rows are the window's largest holding: they go a while after the
 // page is left, and come back with its next visit.
 TEST_F(MainModelActionsTest, TheHistoryRowsGoAWhileAfterThePageIsLeftAndComeBackOnTheNextVisit)

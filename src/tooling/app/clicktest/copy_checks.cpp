@@ -161,9 +161,9 @@ QList<Check> copyChecks(ClickContext& c)
         HistoryModel& history = c.model.history();
         std::optional<HistoryItemID> wanted;
         for (const HistoryItem& item : history.items())
-            if (const auto* record = std::get_if<DictationRecord>(&item); record && shownText(*record).size() >= 12) {
+            if (!item.isCommand() && item.text.size() >= 12) {
                 wanted = itemID(item);
-                run->text = shownText(*record);
+                run->text = item.text;
                 break;
             }
         if (!wanted)

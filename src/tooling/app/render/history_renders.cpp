@@ -146,8 +146,8 @@ std::optional<HistoryItemID> spoken(const Run& run)
 std::optional<HistoryItemID> firstDictation(const Run& run)
 {
     for (const HistoryItem& item : run.model.history().items())
-        if (const auto* d = std::get_if<DictationRecord>(&item))
-            return HistoryItemID::dictation(d->id.value_or(-1));
+        if (!item.isCommand())
+            return item.id;
     return std::nullopt;
 }
 

@@ -238,11 +238,7 @@ void renderStyle(const Run& run)
 
 std::optional<HistoryItemID> idOf(const HistoryItem& item)
 {
-    if (const auto* d = std::get_if<DictationRecord>(&item))
-        return HistoryItemID::dictation(d->id.value_or(-1));
-    if (const auto* c = std::get_if<CommandRecord>(&item))
-        return HistoryItemID::command(c->id.value_or(-1));
-    return std::nullopt;
+    return item.id;
 }
 
 // The History page in ten states; each row changes only what it names and the next row
@@ -292,14 +288,14 @@ void renderHistory(const Run& run, std::optional<qint64> spoken)
     preset.menuOpen = true;
     write("history-menu");
     preset.menuOpen = false;
-    if (const std::optional<HistoryItem> selected = history.selected())
+    if (const std::optional<HistoryRecord> selected = history.selected())
         if (const auto* d = std::get_if<DictationRecord>(&*selected))
             preset.deleting = *d;
     write("history-delete");
     preset.deleting.reset();
     std::optional<HistoryItemID> command;
     for (const HistoryItem& item : history.items())
-        if (std::holds_alternative<CommandRecord>(item)) {
+        if (item.isCommand()) {
             command = idOf(item);
             break;
         }
