@@ -20,16 +20,16 @@ namespace {
 const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 
+QDBusConnection busNamed(const QString& name)
+{
+    return name.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(name);
+}
+
 } // namespace
 
 DesktopNotifications::DesktopNotifications(QString connectionName)
     : m_connectionName(std::move(connectionName))
 {
-}
-
-QDBusConnection DesktopNotifications::bus() const
-{
-    return m_connectionName.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(m_connectionName);
 }
 
 void DesktopNotifications::notify(const QString& title, const QString& detail, double seconds)
@@ -51,7 +51,7 @@ void DesktopNotifications::close()
         m_closeNext = true;
         return;
     }
-    const QDBusConnection connection = bus();
+    const QDBusConnection connection = busNamed(m_connectionName);
     if (m_lastId == 0 || !connection.isConnected())
         return;
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("CloseNotification"));
@@ -62,7 +62,7 @@ void DesktopNotifications::close()
 
 void DesktopNotifications::send(const Notice& notice)
 {
-    const QDBusConnection connection = bus();
+    const QDBusConnection connection = busNamed(m_connectionName);
     if (!connection.isConnected())
         return;
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 
@@ -33,7 +32,6 @@ private:
     };
     void send(const Notice& notice);
     void answered();
-    QDBusConnection bus() const;
 
     QString m_connectionName;
     uint m_lastId = 0;
