@@ -287,7 +287,7 @@ TEST_F(WaylandDictation, HeldDictationsLandInGtk4AndQtEditorsAndTheClipboardCome
         ASSERT_TRUE(waitFor([&] { return showsWindow(program.pid()) && !textsOf(program.pid()).isEmpty(); }, 30))
             << "no window with a text area in the compositor's tree";
         int landed = 0;
-        for (const Clip& clip : {clips[0], clips[2]}) {
+        for (const Clip& clip : {clips[1], clips[4]}) {
             SCOPED_TRACE(clip.id.toStdString());
             const QString before = text();
             const auto record = dictate(program.pid(), clip);
