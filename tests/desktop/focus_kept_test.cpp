@@ -109,6 +109,69 @@ void trigger(const QString& command)
     QProcess::execute(qEnvironmentVariable("TOVIK_EXECUTABLE"), {QStringLiteral("--trigger"), command});
 }
 
+TEST(FocusKept, NothingOfTovikTakesTheEditorsFocus)
+{
+    // A panel to show the tray item in: without one, Tovik opens its main window at start.
+    FakeStatusWatcher watcher;
+    ASSERT_TRUE(watcher.isRunning());
+
+    QLineEdit editor;
+    editor.setWindowTitle(QStringLiteral("Editor"));
+    editor.resize(500, 60);
+    editor.show();
+    // Every time the editor's window lost the keyboard (a window of the test's own has no other).
+    QStringList focusChanges;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &editor, [&](QWindow* window) {
+        if (window != editor.windowHandle())
+            focusChanges.append(window ? window->title() : QStringLiteral("none"));
+    });
+    ASSERT_EQ(tapShift(), QString());
+    ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == editor.windowHandle(); }, 10))
+        << "the editor never got the focus";
+    focusChanges.clear();
+
+    // A user who went through onboarding, accessibility on: the program starts into the tray.
+    QProcess::execute(QStringLiteral("gdbus"),
+                      {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("org.a11y.Bus"),
+                       QStringLiteral("--object-path"), QStringLiteral("/org/a11y/bus"), QStringLiteral("--method"),
+                       QStringLiteral("org.freedesktop.DBus.Properties.Set"), QStringLiteral("org.a11y.Status"),
+                       QStringLiteral("IsEnabled"), QStringLiteral("<true>")});
+    TovikSettings::defaults().setBool(QStringLiteral("didOnboard"), true);
+    DefaultsStore::waitForWrites();
+    QProcess tovik;
+    tovik.setProcessChannelMode(QProcess::MergedChannels);
+    tovik.setStandardOutputFile(qEnvironmentVariable("TOVIK_DESKTOP_WORK") + QStringLiteral("/tovik.out"));
+    tovik.start(qEnvironmentVariable("TOVIK_EXECUTABLE"), {QStringLiteral("--launched-at-login")});
+    ASSERT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("Event tap running")); }, 60));
+    if (onGnome()) {
+        EXPECT_TRUE(tovikLog().contains(QStringLiteral("the pill is not shown, notices go to the desktop's notifications")));
+        // The start notice (this desktop lets Tovik neither type nor set the clipboard) has gone out.
+        EXPECT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("Notice: ")); }, 10));
+    } else {
+        EXPECT_TRUE(tovikLog().contains(QStringLiteral("Wayland: panels on layer-shell surfaces")));
+        // KDE's portal binds nothing for a program it cannot name: kglobalaccel, which KWin
+        // hosts, binds the key for anyone, and its answer names the key it bound.
+        EXPECT_TRUE(tovikLog().contains(QStringLiteral("Wayland: keys via kglobalaccel")));
+        EXPECT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("kglobalaccel: the trigger is bound (Right Super)")); }, 10));
+        EXPECT_FALSE(tovikLog().contains(QStringLiteral("refused")));
+    }
+    pause(1.5);
+    EXPECT_EQ(focusChanges, QStringList()) << "at Tovik's start";
+
+    trigger(QStringLiteral("toggle"));
+    EXPECT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("Trigger → [startListening]")); }, 10));
+    pause(1.5);
+    EXPECT_EQ(focusChanges, QStringList()) << "while listening";
+    trigger(QStringLiteral("toggle"));
+    EXPECT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("Trigger → [finish]")); }, 10));
+    pause(3);
+    EXPECT_EQ(focusChanges, QStringList()) << "after the dictation";
+    EXPECT_EQ(QGuiApplication::focusWindow(), editor.windowHandle());
+
+    tovik.terminate();
+    tovik.waitForFinished(10000);
+}
+
 // What a screen reader reads of another program: the texts of its line edits and text views,
 // and whether one of its windows is the active one.
 struct Reader {
@@ -506,69 +569,6 @@ TEST(GnomeToggledDictation, LandsInGtkAndQtEditorsAndNothingInAPasswordField)
     inOutside({"GTK 3 password field (zenity)", QStringLiteral("zenity"), {QStringLiteral("--password")}}, 1, true);
     for (const QString& line : std::as_const(landed))
         std::printf("[figures] GNOME: toggled dictations landed, focus kept: %s\n", line.toUtf8().constData());
-    tovik.terminate();
-    tovik.waitForFinished(10000);
-}
-
-TEST(FocusKept, NothingOfTovikTakesTheEditorsFocus)
-{
-    // A panel to show the tray item in: without one, Tovik opens its main window at start.
-    FakeStatusWatcher watcher;
-    ASSERT_TRUE(watcher.isRunning());
-
-    QLineEdit editor;
-    editor.setWindowTitle(QStringLiteral("Editor"));
-    editor.resize(500, 60);
-    editor.show();
-    // Every time the editor's window lost the keyboard (a window of the test's own has no other).
-    QStringList focusChanges;
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &editor, [&](QWindow* window) {
-        if (window != editor.windowHandle())
-            focusChanges.append(window ? window->title() : QStringLiteral("none"));
-    });
-    ASSERT_EQ(tapShift(), QString());
-    ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == editor.windowHandle(); }, 10))
-        << "the editor never got the focus";
-    focusChanges.clear();
-
-    // A user who went through onboarding, accessibility on: the program starts into the tray.
-    QProcess::execute(QStringLiteral("gdbus"),
-                      {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("org.a11y.Bus"),
-                       QStringLiteral("--object-path"), QStringLiteral("/org/a11y/bus"), QStringLiteral("--method"),
-                       QStringLiteral("org.freedesktop.DBus.Properties.Set"), QStringLiteral("org.a11y.Status"),
-                       QStringLiteral("IsEnabled"), QStringLiteral("<true>")});
-    TovikSettings::defaults().setBool(QStringLiteral("didOnboard"), true);
-    DefaultsStore::waitForWrites();
-    QProcess tovik;
-    tovik.setProcessChannelMode(QProcess::MergedChannels);
-    tovik.setStandardOutputFile(qEnvironmentVariable("TOVIK_DESKTOP_WORK") + QStringLiteral("/tovik.out"));
-    tovik.start(qEnvironmentVariable("TOVIK_EXECUTABLE"), {QStringLiteral("--launched-at-login")});
-    ASSERT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("Event tap running")); }, 60));
-    if (onGnome()) {
-        EXPECT_TRUE(tovikLog().contains(QStringLiteral("the pill is not shown, notices go to the desktop's notifications")));
-        // The start notice (this desktop lets Tovik neither type nor set the clipboard) has gone out.
-        EXPECT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("Notice: ")); }, 10));
-    } else {
-        EXPECT_TRUE(tovikLog().contains(QStringLiteral("Wayland: panels on layer-shell surfaces")));
-        // KDE's portal binds nothing for a program it cannot name: kglobalaccel, which KWin
-        // hosts, binds the key for anyone, and its answer names the key it bound.
-        EXPECT_TRUE(tovikLog().contains(QStringLiteral("Wayland: keys via kglobalaccel")));
-        EXPECT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("kglobalaccel: the trigger is bound (Right Super)")); }, 10));
-        EXPECT_FALSE(tovikLog().contains(QStringLiteral("refused")));
-    }
-    pause(1.5);
-    EXPECT_EQ(focusChanges, QStringList()) << "at Tovik's start";
-
-    trigger(QStringLiteral("toggle"));
-    EXPECT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("Trigger → [startListening]")); }, 10));
-    pause(1.5);
-    EXPECT_EQ(focusChanges, QStringList()) << "while listening";
-    trigger(QStringLiteral("toggle"));
-    EXPECT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("Trigger → [finish]")); }, 10));
-    pause(3);
-    EXPECT_EQ(focusChanges, QStringList()) << "after the dictation";
-    EXPECT_EQ(QGuiApplication::focusWindow(), editor.windowHandle());
-
     tovik.terminate();
     tovik.waitForFinished(10000);
 }
