@@ -6,7 +6,9 @@
 // Super key is bound through kglobalaccel, and dictations held on it land in editors of Qt 6,
 // Qt 5 (KWrite, and kdialog's line edit), GTK 3 (mousepad) and GTK 4 (gnome-text-editor), each
 // with the user's clipboard set by another program and given back, and a password field gets
-// nothing.
+// nothing. On GNOME, with the portal's consent given once in its dialog, dictations toggled the
+// same way land in GTK 3 (mousepad), GTK 4 (gnome-text-editor) and Qt (KWrite) editors, the focus
+// never leaving them, and a GTK password field gets nothing.
 
 #include "core/settings/tovik_settings.h"
 #include "fake_status_watcher.h"
@@ -178,7 +180,7 @@ struct Reader {
         QStringList out;
         visit(pid, [&](AtspiAccessible* node) {
             const AtspiRole role = atspi_accessible_get_role(node, nullptr);
-            if (role != ATSPI_ROLE_ENTRY && role != ATSPI_ROLE_TEXT)
+            if (role != ATSPI_ROLE_ENTRY && role != ATSPI_ROLE_TEXT && role != ATSPI_ROLE_PASSWORD_TEXT)
                 return;
             if (AtspiText* text = atspi_accessible_get_text_iface(node)) {
                 gchar* content = atspi_text_get_text(text, 0, -1, nullptr);
@@ -368,6 +370,208 @@ struct OutsideEditor {
     QString program;
     QStringList arguments;
 };
+
+// The portal's consent, as the user gives it once: the desktop's dialog asks to let Tovik use
+// the keyboard ("Allow Remote Interaction" where it offers the choice, then "Share"). Returns
+// what went wrong, empty once the dialog was answered.
+QString giveConsent()
+{
+    QString shown;
+    bool shared = false;
+    const bool found = waitFor(
+        [&] {
+            AtspiAccessible* desktop = atspi_get_desktop(0);
+            const int apps = desktop ? atspi_accessible_get_child_count(desktop, nullptr) : 0;
+            for (int i = 0; i < apps && !shared; ++i) {
+                AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+                if (!app)
+                    continue;
+                gchar* name = atspi_accessible_get_name(app, nullptr);
+                const bool portal = name && QString::fromUtf8(name).contains(QStringLiteral("portal"));
+                g_free(name);
+                if (portal) {
+                    atspi_accessible_clear_cache(app);
+                    AtspiAccessible* share = nullptr;
+                    shown.clear();
+                    const std::function<void(AtspiAccessible*, int)> walk = [&](AtspiAccessible* node, int depth) {
+                        gchar* label = atspi_accessible_get_name(node, nullptr);
+                        const QString text = QString::fromUtf8(label ? label : "");
+                        g_free(label);
+                        gchar* role = atspi_accessible_get_role_name(node, nullptr);
+                        shown += QStringLiteral("%1 \"%2\"; ").arg(QString::fromUtf8(role ? role : "?"), text);
+                        const QByteArray kind(role ? role : "");
+                        const bool toggle = kind == "switch" || kind == "toggle button" || kind == "check box";
+                        // GTK names a button after its mnemonic and its label: "_Share Share".
+                        const bool shareButton = kind == "push button" && (text == QStringLiteral("Share") || text.endsWith(QStringLiteral(" Share")));
+                        g_free(role);
+                        AtspiStateSet* states = atspi_accessible_get_state_set(node);
+                        const bool checked = states && atspi_state_set_contains(states, ATSPI_STATE_CHECKED);
+                        if (states)
+                            g_object_unref(states);
+                        if (toggle && !checked && text.contains(QStringLiteral("Remote Interaction"), Qt::CaseInsensitive))
+                            if (AtspiAction* action = atspi_accessible_get_action_iface(node)) {
+                                atspi_action_do_action(action, 0, nullptr);
+                                g_object_unref(action);
+                            }
+                        if (!share && shareButton)
+                            share = static_cast<AtspiAccessible*>(g_object_ref(node));
+                        const int count = depth < 30 ? atspi_accessible_get_child_count(node, nullptr) : 0;
+                        for (int c = 0; c < count; ++c)
+                            if (AtspiAccessible* child = atspi_accessible_get_child_at_index(node, c, nullptr)) {
+                                walk(child, depth + 1);
+                                g_object_unref(child);
+                            }
+                    };
+                    walk(app, 0);
+                    if (share) {
+                        if (AtspiAction* action = atspi_accessible_get_action_iface(share)) {
+                            shared = atspi_action_do_action(action, 0, nullptr);
+                            g_object_unref(action);
+                        }
+                        g_object_unref(share);
+                    }
+                }
+                g_object_unref(app);
+            }
+            if (desktop)
+                g_object_unref(desktop);
+            return shared;
+        },
+        30);
+    return found ? QString() : QStringLiteral("no \"Share\" button of the portal's dialog was pressed; it showed: ") + shown;
+}
+
+// One dictation toggled as GNOME's custom shortcut runs it (`tovik --trigger toggle`, twice) into
+// the editor in front while a clip plays into the microphone, its focus read through
+// accessibility before, during and after. On mutter Tovik types through the RemoteDesktop
+// portal: there is no data control, so no clipboard of the user's is taken to give back.
+// Returns what went wrong, empty when nothing did.
+QString toggleDictation(const Editor& editor, int round)
+{
+    const auto& clip = heldClips[round % std::size(heldClips)];
+    if (!waitFor(editor.focused, 10))
+        return QStringLiteral("the editor does not hold the focus before the dictation");
+    const QString before = editor.text();
+    const int records = int(historyModes().size());
+    const int starts = logCount(QStringLiteral("Trigger → [startListening]"));
+    const int finishes = logCount(QStringLiteral("Trigger → [finish]"));
+    const int moved = logCount(QStringLiteral(", focus moved)"));
+    QStringList faults;
+    bool focusKept = true;
+    const auto watch = [&] {
+        focusKept = focusKept && editor.focused();
+        return false;
+    };
+    trigger(QStringLiteral("toggle"));
+    if (!waitFor([&] { return logCount(QStringLiteral("Trigger → [startListening]")) > starts; }, 5))
+        faults.append(QStringLiteral("the toggle started no dictation"));
+    QProcess player;
+    player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=200"),
+                                            librivox + QLatin1String(clip.id) + QStringLiteral(".wav")});
+    waitFor([&] { return watch() || player.state() == QProcess::NotRunning; }, 30);
+    waitFor(watch, 0.5);
+    trigger(QStringLiteral("toggle"));
+    if (!waitFor([&] { return logCount(QStringLiteral("Trigger → [finish]")) > finishes; }, 5))
+        faults.append(QStringLiteral("the second toggle did not end the dictation"));
+    if (!waitFor([&] { return watch() || historyModes().size() > records; }, 30))
+        return (faults << QStringLiteral("no dictation was recorded")).join(QStringLiteral("; "));
+    // Typed key by key: the text is let arrive.
+    const auto grown = [&] {
+        watch();
+        const QString added = editor.text().mid(before.size()).toLower();
+        return std::any_of(clip.words.begin(), clip.words.end(), [&](const QString& w) { return added.contains(w); });
+    };
+    const QString mode = historyModes().value(records);
+    if (editor.password) {
+        waitFor(watch, 2);
+        if (editor.text() != before)
+            faults.append(QStringLiteral("the password field got \"%1\"").arg(editor.text()));
+        if (mode == QStringLiteral("pasted"))
+            faults.append(QStringLiteral("History says pasted into a password field"));
+    } else {
+        if (!waitFor(grown, 15) || !editor.text().startsWith(before))
+            faults.append(QStringLiteral("the editor went from \"%1\" to \"%2\" (History: %3)").arg(before, editor.text(), mode));
+        waitFor(watch, 1);
+    }
+    if (!focusKept)
+        faults.append(QStringLiteral("the editor lost the focus"));
+    if (logCount(QStringLiteral(", focus moved)")) > moved)
+        faults.append(QStringLiteral("Tovik saw the focus move"));
+    return faults.join(QStringLiteral("; "));
+}
+
+// Run on a GNOME desktop of its own (test_desktop_gnome_dictation): GNOME 43's portal keeps no
+// consent for the keyboard alone, so the dialog would come again at the next start of Tovik.
+TEST(GnomeToggledDictation, LandsInGtkAndQtEditorsAndNothingInAPasswordField)
+{
+    if (!onGnome())
+        GTEST_SKIP() << "held on KDE Plasma (KdeHeldDictation)";
+    FakeStatusWatcher watcher;
+    ASSERT_TRUE(watcher.isRunning());
+    ASSERT_EQ(tapShift(), QString());
+    const QString work = qEnvironmentVariable("TOVIK_DESKTOP_WORK");
+    // The portal's backend gets the session's display, so that it can ask the user.
+    QProcess::execute(QStringLiteral("dbus-update-activation-environment"),
+                      {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("XDG_SESSION_TYPE")});
+    QProcess::execute(QStringLiteral("gdbus"),
+                      {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("org.a11y.Bus"),
+                       QStringLiteral("--object-path"), QStringLiteral("/org/a11y/bus"), QStringLiteral("--method"),
+                       QStringLiteral("org.freedesktop.DBus.Properties.Set"), QStringLiteral("org.a11y.Status"),
+                       QStringLiteral("IsEnabled"), QStringLiteral("<true>")});
+    TovikSettings::defaults().setBool(QStringLiteral("didOnboard"), true);
+    DefaultsStore::waitForWrites();
+    QProcess tovik;
+    tovik.setProcessChannelMode(QProcess::MergedChannels);
+    tovik.setStandardOutputFile(work + QStringLiteral("/tovik-gnome.out"));
+    tovik.start(qEnvironmentVariable("TOVIK_EXECUTABLE"), {QStringLiteral("--launched-at-login")});
+    ASSERT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("Event tap running")); }, 60));
+    ASSERT_EQ(giveConsent(), QString());
+    ASSERT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("RemoteDesktop portal: the keyboard is ours")); }, 20))
+        << tovikLog().right(2000).toStdString();
+
+    const int rounds = std::max(2, qEnvironmentVariableIntValue("TOVIK_DESKTOP_ROUNDS"));
+    QStringList landed;
+    const auto inOutside = [&](const OutsideEditor& program, int count, bool password) {
+        SCOPED_TRACE(program.name);
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setStandardOutputFile(work + u'/' + QString::fromUtf8(program.name).section(u' ', 0, 1) + QStringLiteral(".out"));
+        process.start(program.program, program.arguments);
+        ASSERT_TRUE(process.waitForStarted(10000)) << program.program.toStdString() << " is missing (run scripts/setup.sh)";
+        const qint64 pid = process.processId();
+        // Mutter gives a new window the keyboard.
+        ASSERT_TRUE(waitFor([&] { return Reader::active(pid) && !Reader::texts(pid).isEmpty(); }, 30))
+            << "no field of it in front (active: " << Reader::active(pid) << ", fields: " << Reader::texts(pid).size() << ")";
+        const auto text = [pid] {
+            QStringList texts = Reader::texts(pid);
+            std::sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+            return texts.value(0);
+        };
+        const Editor editor{QString::fromUtf8(program.name), text, [pid] { return Reader::active(pid); }, password};
+        int good = 0;
+        for (int round = 0; round < count; ++round) {
+            const QString fault = toggleDictation(editor, round);
+            EXPECT_EQ(fault, QString()) << program.name << ", dictation " << round + 1;
+            good += fault.isEmpty() ? 1 : 0;
+        }
+        landed.append(QStringLiteral("%1: %2 of %3").arg(editor.name).arg(good).arg(count));
+        process.kill();
+        process.waitForFinished(10000);
+    };
+    const OutsideEditor editors[] = {
+        {"GTK 3 editor (mousepad)", QStringLiteral("mousepad"), {work + QStringLiteral("/mousepad.txt")}},
+        {"GTK 4 editor (gnome-text-editor)", QStringLiteral("gnome-text-editor"),
+         {QStringLiteral("--standalone"), work + QStringLiteral("/gnome-text-editor.txt")}},
+        {"Qt editor (KWrite)", QStringLiteral("kwrite"), {work + QStringLiteral("/kwrite.txt")}},
+    };
+    for (const OutsideEditor& program : editors)
+        inOutside(program, rounds, false);
+    inOutside({"GTK 3 password field (zenity)", QStringLiteral("zenity"), {QStringLiteral("--password")}}, 1, true);
+    for (const QString& line : std::as_const(landed))
+        std::printf("[figures] GNOME: toggled dictations landed, focus kept: %s\n", line.toUtf8().constData());
+    tovik.terminate();
+    tovik.waitForFinished(10000);
+}
 
 TEST(KdeHeldDictation, LandsInQtAndGtkEditorsAndNothingInAPasswordField)
 {

@@ -36,9 +36,9 @@ mutter --headless --wayland --no-x11 --virtual-monitor 1280x800 --wayland-displa
 desktop_started $!
 desktop_waited 20 test -S "$XDG_RUNTIME_DIR/gnome-0" || { cat "$TOVIK_DESKTOP_WORK/mutter.log" >&2; desktop_fail "mutter did not start"; }
 export WAYLAND_DISPLAY=gnome-0 QT_QPA_PLATFORM=wayland
-# The bus's activation environment is left without the display: GNOME's portal would put its
-# RemoteDesktop consent dialog up at Tovik's start, a window of the desktop's that takes the
-# focus as it should and is no part of what this test checks.
+# The bus's activation environment is left without the display: GNOME's portal could put up
+# no RemoteDesktop consent dialog (a window of the desktop's that takes the focus, as it
+# should). The test that answers it gives the bus the display itself.
 
 desktop_sound_ready
 status=0

@@ -260,6 +260,54 @@ TEST_F(WaylandDictation, HeldDictationsLandInTheEditorFootAndXtermAndTheClipboar
     EXPECT_TRUE(s->focusKept) << "the pill took the keyboard focus during a dictation";
 }
 
+// The other toolkits' editors, each started into a window of its own and dictated into twice
+// with the user's clipboard set fresh by wl-copy before each: GTK 4 (gnome-text-editor) and
+// Qt (KWrite), their texts read through accessibility.
+TEST_F(WaylandDictation, HeldDictationsLandInGtk4AndQtEditorsAndTheClipboardComesBack)
+{
+    const QString work = workFolder() + QLatin1Char('/');
+    const struct {
+        const char* name;
+        QStringList command;
+    } editors[]{
+        {"GTK 4 editor (gnome-text-editor)",
+         {QStringLiteral("GDK_BACKEND=wayland"), QStringLiteral("gnome-text-editor"), QStringLiteral("--standalone"),
+          work + QStringLiteral("gnome-text-editor.txt")}},
+        {"Qt editor (KWrite)", {QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("kwrite"), work + QStringLiteral("kwrite.txt")}},
+    };
+    for (const auto& editor : editors) {
+        SCOPED_TRACE(editor.name);
+        Program program(QStringLiteral("env"), editor.command, work + QString::fromUtf8(editor.name).section(u' ', 0, 1) + QStringLiteral(".log"));
+        // Its document's text, the longest text area it shows.
+        const auto text = [&] {
+            QStringList texts = textsOf(program.pid());
+            std::sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+            return texts.value(0);
+        };
+        ASSERT_TRUE(waitFor([&] { return showsWindow(program.pid()) && !textsOf(program.pid()).isEmpty(); }, 30))
+            << "no window with a text area in the compositor's tree";
+        int landed = 0;
+        for (const Clip& clip : {clips[1], clips[4]}) {
+            SCOPED_TRACE(clip.id.toStdString());
+            const QString before = text();
+            const auto record = dictate(program.pid(), clip);
+            ASSERT_TRUE(record) << "no dictation was recorded\n" << logText().right(2000).toStdString();
+            EXPECT_EQ(record->mode, QStringLiteral("pasted"));
+            EXPECT_TRUE(heard(*record, clip)) << record->inserted.toStdString();
+            const QString typed = record->inserted.trimmed();
+            const bool arrived = waitFor([&] { return text().startsWith(before) && text().contains(typed); }, 15);
+            EXPECT_TRUE(arrived) << "missing: " << typed.toStdString() << "\nreceived: " << text().toStdString();
+            const bool back = waitFor([] { return clipboardText() == userText; }, 10);
+            EXPECT_TRUE(back) << "the clipboard was not given back: " << clipboardText().value_or(QStringLiteral("(nothing)")).toStdString();
+            landed += arrived && back && record->mode == QStringLiteral("pasted") ? 1 : 0;
+        }
+        std::printf("[figures] Wayland (sway): held dictations landed, History \"pasted\", clipboard back: %s: %d of 2\n", editor.name,
+                    landed);
+        program.stop();
+    }
+    EXPECT_TRUE(s->focusKept) << "the target lost the keyboard focus during a dictation";
+}
+
 TEST_F(WaylandDictation, AWordSpokenAtTheMomentOfThePressArrives)
 {
     // "He was not an ill disposed young man": its first word starts at once.

@@ -209,9 +209,11 @@ bool RemoteDesktopKeyboard::typeText(const QString& text)
                       .arg(firstUntypable));
         return false;
     }
+    // Each key is pressed and let go a step apart: sent at once, mutter (43) drops some keys,
+    // repeats others until the next and applies a Shift of one to its neighbours.
     QList<Step> steps;
     for (const quint32 sym : syms)
-        steps.append({{true, sym, true, 0}, {true, sym, false, 0}});
+        steps.append({{true, sym, true, chordStepMs}, {true, sym, false, chordStepMs}});
     queue(steps);
     return true;
 }
