@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -19,9 +20,9 @@ namespace tovik::desktop {
 namespace {
 
 const QString sentence = QStringLiteral("Guten Morgen, ich möchte bitte einen Termin für nächste Woche vereinbaren.");
-// Words of it the tiny model hears through the microphone (it mishears the rest).
-const QStringList heard{QStringLiteral("guten"), QStringLiteral("morgen"), QStringLiteral("termin"),
-                        QStringLiteral("woche")};
+// The sentence's words: German heard as German shows several of them; the English model's
+// guess from the same sounds ("Golden Morgan is most of it…") shows none.
+const QStringList heard = sentence.toLower().split(QRegularExpression(QStringLiteral("[^\\p{L}]+")), Qt::SkipEmptyParts);
 
 class DesktopLanguage : public testing::Test {
 protected:
@@ -109,10 +110,7 @@ TEST_F(DesktopLanguage, AGermanSentenceLandsInTheEditorInGerman)
     ASSERT_TRUE(waitFor([&] { return logCount(QStringLiteral("Right Super down")) > downs; }, 30))
         << "the press was not seen";
 
-    const auto found = [](const QString& text) {
-        const QString lowered = text.toLower();
-        return std::count_if(heard.begin(), heard.end(), [&](const QString& w) { return lowered.contains(w); });
-    };
+    const auto found = [](const QString& text) { return wordsAmong(text, heard); };
     const QString text = savedText(s->x, s->editorWindow, file("german.txt"),
                                    [&](const QString& t) { return found(t) >= 2; });
     // Two of the sentence's words: German heard as German, not English guessed from German sounds.

@@ -7,8 +7,10 @@
 #include <QHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -221,6 +223,12 @@ QString readFile(const QString& path)
 QString logText()
 {
     return readFile(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Tovik/tovik.log"));
+}
+
+qsizetype wordsAmong(const QString& text, const QStringList& words)
+{
+    const QStringList said = text.toLower().split(QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}]+")), Qt::SkipEmptyParts);
+    return std::count_if(said.begin(), said.end(), [&words](const QString& w) { return words.contains(w); });
 }
 
 int logCount(const QString& needle)

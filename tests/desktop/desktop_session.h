@@ -102,6 +102,9 @@ QString readFile(const QString& path);
 // The program's log as it stands, and how often a text stands in it.
 QString logText();
 int logCount(const QString& needle);
+// How many of the words of `text` (lower case, whole words, each time one appears) are among
+// `words` (lower case).
+qsizetype wordsAmong(const QString& text, const QStringList& words);
 
 // An editor's text, saved to its file (Control-S in its window) until `expected` holds it.
 QString savedText(X11& x, unsigned long window, const QString& file, const std::function<bool(const QString&)>& expected);

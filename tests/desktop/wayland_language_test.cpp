@@ -9,6 +9,7 @@
 #include "core/settings/tovik_settings.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 #include <algorithm>
@@ -17,14 +18,13 @@ namespace tovik::desktop {
 namespace {
 
 const QString sentence = QStringLiteral("Guten Morgen, ich möchte bitte einen Termin für nächste Woche vereinbaren.");
-// Words of it the tiny model hears through the microphone (it mishears the rest).
-const QStringList heard{QStringLiteral("guten"), QStringLiteral("morgen"), QStringLiteral("termin"),
-                        QStringLiteral("woche")};
+// The sentence's words: German heard as German shows several of them; the English model's
+// guess from the same sounds ("Golden Morgan is most of it…") shows none.
+const QStringList heard = sentence.toLower().split(QRegularExpression(QStringLiteral("[^\\p{L}]+")), Qt::SkipEmptyParts);
 
 qsizetype wordsHeard(const QString& text)
 {
-    const QString lowered = text.toLower();
-    return std::count_if(heard.begin(), heard.end(), [&](const QString& w) { return lowered.contains(w); });
+    return wordsAmong(text, heard);
 }
 
 class WaylandLanguage : public testing::Test {
