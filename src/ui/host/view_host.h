@@ -209,7 +209,8 @@ private:
     std::function<void()> keyAction(int key, Qt::KeyboardModifiers modifiers) const;
     // After a whole frame: focus into a modal that opened and back to its opener when it
     // closed, the screen reader told of the focus and of what views announce.
-    void afterFrameFocus();
+    void afterFrameFocus(const Placed& before);
+    void keepFocusNearby(const Placed& before);
     // The screen reader told of a focus moved by key and of what views announce.
     void tellScreenReader();
     void serveFocusClaim();

@@ -210,11 +210,42 @@ void ViewHost::serveFocusClaim()
     }
 }
 
-void ViewHost::afterFrameFocus()
+// The focused control went with this frame (a button that was only there while something
+// ran, a card that was done): the focus goes to the stop that followed it, else the one
+// before it, as a desktop toolkit moves it, rather than nowhere, where the next Tab would
+// start again at the window's first stop and a screen reader would say nothing.
+void ViewHost::keepFocusNearby(const Placed& before)
+{
+    if (m_focusId.isEmpty() || !placedPath(m_placed, m_focusId).empty() || !before.node)
+        return;
+    const std::vector<FocusStop> old = focusChain(focusScope(before), m_focusId, m_groupMemory);
+    int at = -1;
+    for (int i = 0; i < int(old.size()); ++i)
+        if (old[size_t(i)].node->id == m_focusId)
+            at = i;
+    if (at < 0)
+        return;
+    std::vector<int> order;
+    for (int i = at + 1; i < int(old.size()); ++i)
+        order.push_back(i);
+    for (int i = at - 1; i >= 0; --i)
+        order.push_back(i);
+    for (int i : order) {
+        const FocusStop& stop = old[size_t(i)];
+        if (!placedPath(m_placed, stop.node->id).empty()) {
+            focusStop({stop.node->id, stop.editor, stop.group ? stop.group->id : QString()}, m_focusVisible);
+            return;
+        }
+    }
+}
+
+void ViewHost::afterFrameFocus(const Placed& before)
 {
     serveFocusClaim();
     const Placed& scope = focusScope(m_placed);
     const QString scopeId = &scope == &m_placed ? QString() : scope.id;
+    if (scopeId == m_modalScope)
+        keepFocusNearby(before);
     if (scopeId != m_modalScope) {
         const bool back = scopeId.isEmpty() ||
                           std::any_of(m_focusReturns.begin(), m_focusReturns.end(), [&](const FocusReturn& r) { return r.scope == scopeId; });

@@ -273,7 +273,7 @@ void ViewHost::paintPrepared()
     syncEditors();
     retireAccessTree();
     if (!frame.inPlace)
-        afterFrameFocus();
+        afterFrameFocus(before);
     scheduleFrames();
     m_frameCost.invalidate();
     m_popups->sync(popupsIn(m_placed));

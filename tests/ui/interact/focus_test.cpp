@@ -183,6 +183,34 @@ TEST(Focus, TabFollowsTheLayoutWrapsAndSkips)
     EXPECT_EQ(focusedName(clicked), u"Two"_qs);
 }
 
+// A control that goes while it holds the focus (a Cancel that is only there while a download
+// runs) hands it to the stop after it, else the one before, instead of dropping it.
+TEST(Focus, TheFocusOfAControlThatGoesMovesToItsNeighbour)
+{
+    bool cancelShown = true, lastShown = true;
+    ViewHost host([&] {
+        std::vector<View> row{button(u"First"_qs)};
+        if (cancelShown)
+            row.push_back(button(u"Cancel"_qs));
+        if (lastShown)
+            row.push_back(button(u"Continue"_qs));
+        row.push_back(Spacer());
+        return VStack(std::move(row));
+    });
+    host.resize(300, 300);
+    host.renderNow();
+    EXPECT_EQ(tabWalk(host, 2), QStringList({u"First"_qs, u"Cancel"_qs}));
+    cancelShown = false;
+    host.invalidate();
+    settle(host);
+    EXPECT_EQ(focusedName(host), u"Continue"_qs) << "the stop that followed it";
+    EXPECT_TRUE(host.focusVisible());
+    lastShown = false;
+    host.invalidate();
+    settle(host);
+    EXPECT_EQ(focusedName(host), u"First"_qs) << "none after it: the one before";
+}
+
 TEST(Focus, TheRingIsDrawnInTheEnvironmentsColourForEachAppearance)
 {
     for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
