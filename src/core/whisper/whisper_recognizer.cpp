@@ -66,6 +66,9 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
     mutable std::mutex mutex;
     std::shared_ptr<const WhisperEngine> engine;
     QString enginePath;
+    // Whether the engine's weights are mapped into the process (from its first use to the
+    // idle release).
+    bool resident = false;
     int users = 0;
     // A prepareInBackground() under way.
     bool preparing = false;
@@ -94,19 +97,28 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
         return folder;
     }
 
-    // The engine of the checkpoint to use now, loaded when it is not in memory. Throws RecognitionError.
-    std::shared_ptr<const WhisperEngine> acquire()
+    // The engine of the checkpoint to use now, loaded when it is not in memory, its weights
+    // mapped in when `mapped` (a decode follows). Throws RecognitionError.
+    std::shared_ptr<const WhisperEngine> acquire(bool mapped)
     {
         const std::optional<ModelFolder> folder = usable();
         if (!folder)
             throw failure(1, QStringLiteral("No on-device speech model is on this computer"));
         std::lock_guard load(loading);
+        std::shared_ptr<const WhisperEngine> kept;
         {
             std::lock_guard lock(mutex);
             if (engine && enginePath == folder->path) {
                 ++users;
-                return engine;
+                kept = engine;
+                mapped = mapped && !std::exchange(resident, true);
             }
+        }
+        if (kept) {
+            // Counted as a user first, so that an idle release meanwhile leaves them mapped.
+            if (mapped)
+                kept->mapWeights();
+            return kept;
         }
         std::shared_ptr<const WhisperEngine> made;
         try {
@@ -117,9 +129,13 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
             broken = stamp(*folder);
             throw failure(2, error.description());
         }
+        // Read in one sweep rather than page by page as the decode meets them.
+        if (mapped)
+            made->mapWeights();
         std::lock_guard lock(mutex);
         engine = made;
         enginePath = folder->path;
+        resident = true; // the load read some of them (the check of the converted file)
         ++users;
         return engine;
     }
@@ -139,20 +155,28 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
         release = releaseWhenIdle(idleSeconds, weak_from_this(), &State::releaseIfIdle);
     }
 
+    // The weights' pages out of the process while no recognition uses them. The engine
+    // stays: its pages stay in the page cache, and the next press maps them in again (a
+    // fraction of what loading the checkpoint costs). Whether it unmapped them.
+    bool unmapUnused()
+    {
+        std::lock_guard lock(mutex);
+        if (users > 0 || !engine || !resident)
+            return false;
+        resident = false;
+        engine->unmapWeights();
+        return true;
+    }
+
     void releaseIfIdle(const Clock& clock)
     {
-        std::shared_ptr<const WhisperEngine> dropped;
         {
             std::lock_guard lock(mutex);
             if (users > 0 || clock.uptime() < lastUse + idleSeconds)
                 return;
-            dropped = std::exchange(engine, nullptr);
-            enginePath.clear();
         }
-        if (!dropped)
-            return;
-        dropped.reset();
-        FreedHeap::giveBack();
+        if (unmapUnused())
+            FreedHeap::giveBack(); // what the last decodes held
     }
 
     QStringList localeList() const
@@ -184,9 +208,9 @@ namespace {
 // Holds the engine for as long as a recognition uses it.
 class EngineUse {
 public:
-    explicit EngineUse(std::shared_ptr<WhisperRecognizer::State> state)
+    explicit EngineUse(std::shared_ptr<WhisperRecognizer::State> state, bool mapped = true)
         : m_state(std::move(state))
-        , m_engine(m_state->acquire())
+        , m_engine(m_state->acquire(mapped))
     {
     }
     ~EngineUse() { m_state->giveBack(); }
@@ -288,6 +312,12 @@ bool WhisperRecognizer::loaded() const
     return m_state->engine != nullptr;
 }
 
+bool WhisperRecognizer::resident() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->engine != nullptr && m_state->resident;
+}
+
 QStringList WhisperRecognizer::supportedLocales() const
 {
     return m_state->localeList();
@@ -320,7 +350,15 @@ void WhisperRecognizer::prepareInBackground(const QString&)
         m_preparer.join(); // the last one has ended: it cleared `preparing` as its last step
     m_preparer = std::thread([state = m_state] {
         try {
-            EngineUse use(state);
+            {
+                EngineUse use(state, false);
+            }
+            // Ready, and no bigger for it until a press: the weights wait in the page cache.
+            if (state->unmapUnused()) {
+                std::lock_guard lock(state->mutex);
+                if (state->engine)
+                    state->engine->readAheadWeights();
+            }
         } catch (const RecognitionError& error) {
             Log::info(QStringLiteral("On-device speech: not prepared: ") + error.failure().description);
         } catch (const std::exception& error) {

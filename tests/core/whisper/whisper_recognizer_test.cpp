@@ -64,8 +64,11 @@ public:
     }
     QStringList languages() const override { return codes; }
     std::vector<int> prompt(const QStringList&) const override { return {}; }
+    void unmapWeights() const override { ++unmaps; }
+    void mapWeights() const override { ++maps; }
 
     QStringList codes{QStringLiteral("en")};
+    mutable std::atomic<int> maps = 0, unmaps = 0;
     bool silentAnswers = false;
     mutable std::mutex mutex;
     mutable std::vector<double> lengths;
@@ -232,22 +235,28 @@ TEST(WhisperRecognizer, SpeaksTheCheckpointsLanguages)
     EXPECT_THROW(none.recognizer.startLive(QStringLiteral("en-US")), RecognitionError);
 }
 
-TEST(WhisperRecognizer, KeepsTheModelBetweenDictationsAndDropsItWhenIdle)
+TEST(WhisperRecognizer, KeepsTheWeightsMappedBetweenDictationsAndUnmapsThemWhenIdle)
 {
     Rig rig;
     rig.recognizer.prepare(QStringLiteral("en-US"));
-    EXPECT_TRUE(rig.recognizer.loaded());
+    EXPECT_TRUE(rig.recognizer.resident());
     {
         auto live = rig.recognizer.startLive(QStringLiteral("en-US"));
         rig.clock.advance(WhisperRecognizer::defaultIdleSeconds + 1);
-        EXPECT_TRUE(rig.recognizer.loaded()) << "never dropped while in use";
+        EXPECT_TRUE(rig.recognizer.resident()) << "never unmapped while in use";
         live->finish();
     }
-    EXPECT_EQ(rig.loads, 1);
+    EXPECT_EQ(rig.engine->unmaps, 0);
     rig.clock.advance(WhisperRecognizer::defaultIdleSeconds + 1);
-    EXPECT_FALSE(rig.recognizer.loaded());
-    rig.recognizer.prepare(QStringLiteral("en-US"));
-    EXPECT_EQ(rig.loads, 2);
+    EXPECT_FALSE(rig.recognizer.resident());
+    EXPECT_TRUE(rig.recognizer.loaded());
+    EXPECT_EQ(rig.engine->unmaps, 1);
+    // The next dictation maps them in again before it decodes; the checkpoint is not loaded again.
+    const int maps = rig.engine->maps;
+    rig.recognizer.startLive(QStringLiteral("en-US"))->finish();
+    EXPECT_EQ(rig.engine->maps, maps + 1);
+    EXPECT_TRUE(rig.recognizer.resident());
+    EXPECT_EQ(rig.loads, 1);
 }
 
 TEST(WhisperRecognizer, PreparingInTheBackgroundLoadsOnceWithoutBlockingTheCaller)
@@ -280,6 +289,18 @@ TEST(WhisperRecognizer, PreparingInTheBackgroundLoadsOnceWithoutBlockingTheCalle
     EXPECT_EQ(loads, 1);
     recognizer.prepareInBackground(QStringLiteral("en-US")); // loaded: nothing
     EXPECT_EQ(loads, 1);
+
+    // Prepared with no press under way: loaded, the weights left out of the process until one.
+    WhisperRecognizer idle(
+        [] { return std::optional<ModelFolder>(ModelFolder{QStringLiteral("/models/tiny"), {}, Precision::f16}); },
+        [&](const ModelFolder&) -> std::shared_ptr<const WhisperEngine> { return engine; },
+        [&](const ModelFolder&) { return engine->codes; });
+    const int unmaps = engine->unmaps;
+    idle.prepareInBackground(QStringLiteral("en-US"));
+    while (engine->unmaps == unmaps)
+        std::this_thread::yield();
+    EXPECT_TRUE(idle.loaded());
+    EXPECT_FALSE(idle.resident());
 
     // A load that fails is logged, not thrown, and the recognizer then has no model.
     WhisperRecognizer broken(
