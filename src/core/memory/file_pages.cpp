@@ -49,11 +49,4 @@ void mapResident(std::span<const std::byte> mapped)
         (void)bytes[at];
 }
 
-void readAhead(std::span<const std::byte> mapped)
-{
-    const Pages pages = pagesOf(mapped);
-    if (pages.length)
-        ::madvise(pages.start, pages.length, MADV_WILLNEED);
-}
-
 } // namespace tovik::FilePages

@@ -16,7 +16,5 @@ void unmapResident(std::span<const std::byte> mapped);
 // Maps them in again, from the page cache where they are there, so that their first use
 // faults nothing.
 void mapResident(std::span<const std::byte> mapped);
-// Has the kernel read them into its page cache in the background, without mapping them.
-void readAhead(std::span<const std::byte> mapped);
 
 } // namespace tovik::FilePages

@@ -48,11 +48,6 @@ public:
         for (const auto& span : m_model->mappedWeights())
             FilePages::mapResident(span);
     }
-    void readAheadWeights() const override
-    {
-        for (const auto& span : m_model->mappedWeights())
-            FilePages::readAhead(span);
-    }
 
 private:
     std::shared_ptr<const WhisperModel> m_model;

@@ -26,8 +26,6 @@ public:
     // its page cache), and in again before the next decode; no-ops for weights held in memory.
     virtual void unmapWeights() const {}
     virtual void mapWeights() const {}
-    // Has the kernel read the weights' file pages it lacks, without mapping them.
-    virtual void readAheadWeights() const {}
 };
 
 // The engine over a checkpoint's folder. Throws WhisperError.

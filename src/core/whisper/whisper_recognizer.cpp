@@ -351,14 +351,14 @@ void WhisperRecognizer::prepareInBackground(const QString&)
     m_preparer = std::thread([state = m_state] {
         try {
             {
-                EngineUse use(state, false);
+                // One decode of a second of quiet: the first press then meets none of the
+                // first decode's own costs (the kernels' code made and their threads started),
+                // 60-100 ms more than a warm dictation's wait without it.
+                EngineUse use(state);
+                (*use).decode(std::vector<float>(sampleRate, 0.0f), DecodeOptions{});
             }
             // Ready, and no bigger for it until a press: the weights wait in the page cache.
-            if (state->unmapUnused()) {
-                std::lock_guard lock(state->mutex);
-                if (state->engine)
-                    state->engine->readAheadWeights();
-            }
+            state->unmapUnused();
         } catch (const RecognitionError& error) {
             Log::info(QStringLiteral("On-device speech: not prepared: ") + error.failure().description);
         } catch (const std::exception& error) {

@@ -48,8 +48,8 @@ public:
     // Loads the checkpoint on the calling thread (when it is not in memory); throws
     // RecognitionError when there is none or it cannot be loaded.
     void prepare(const QString& localeID) override;
-    // The same on the recognizer's own thread, the weights then left unmapped (read into the
-    // page cache): returns at once. A recognition that starts
+    // The same on the recognizer's own thread, with one short decode of quiet, the weights
+    // then left unmapped (in the page cache): returns at once. A recognition that starts
     // meanwhile waits for this load instead of making its own; a failure is logged, and the
     // next recognition meets it (and falls back). Nothing when loaded or under way.
     void prepareInBackground(const QString& localeID) override;

@@ -91,7 +91,6 @@ TEST(FilePages, UnmappedPagesStayCachedAndComeBackTheSame)
     FilePages::mapResident(all.subspan(pageSize() + 100, pageSize()));
     EXPECT_EQ(mappedPages(mapped + pageSize(), 2 * pageSize()), 2u);
 
-    FilePages::readAhead(all);
     FilePages::mapResident(all);
     EXPECT_EQ(mappedPages(mapped, kWeightBytes), pages);
     EXPECT_EQ(std::memcmp(mapped, bytes.data(), kWeightBytes), 0);

@@ -290,7 +290,8 @@ TEST(WhisperRecognizer, PreparingInTheBackgroundLoadsOnceWithoutBlockingTheCalle
     recognizer.prepareInBackground(QStringLiteral("en-US")); // loaded: nothing
     EXPECT_EQ(loads, 1);
 
-    // Prepared with no press under way: loaded, the weights left out of the process until one.
+    // Prepared with no press under way: loaded and run once, the weights then left out of the
+    // process until a press.
     WhisperRecognizer idle(
         [] { return std::optional<ModelFolder>(ModelFolder{QStringLiteral("/models/tiny"), {}, Precision::f16}); },
         [&](const ModelFolder&) -> std::shared_ptr<const WhisperEngine> { return engine; },
@@ -301,6 +302,11 @@ TEST(WhisperRecognizer, PreparingInTheBackgroundLoadsOnceWithoutBlockingTheCalle
         std::this_thread::yield();
     EXPECT_TRUE(idle.loaded());
     EXPECT_FALSE(idle.resident());
+    {
+        std::lock_guard lock(engine->mutex);
+        ASSERT_FALSE(engine->lengths.empty());
+        EXPECT_DOUBLE_EQ(engine->lengths.back(), 1.0) << "one short decode of quiet while preparing";
+    }
 
     // A load that fails is logged, not thrown, and the recognizer then has no model.
     WhisperRecognizer broken(
