@@ -65,7 +65,8 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
     std::mutex loading; // one load at a time; held across the load itself
     mutable std::mutex mutex;
     std::shared_ptr<const WhisperEngine> engine;
-    QString enginePath;
+    // The checkpoint it was loaded from, as it was then (stamp()).
+    QString engineStamp;
     // Whether the engine's weights are mapped into the process (from its first use to the
     // idle release).
     bool resident = false;
@@ -105,10 +106,11 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
         if (!folder)
             throw failure(1, QStringLiteral("No on-device speech model is on this computer"));
         std::lock_guard load(loading);
+        const QString wanted = stamp(*folder);
         std::shared_ptr<const WhisperEngine> kept;
         {
             std::lock_guard lock(mutex);
-            if (engine && enginePath == folder->path) {
+            if (engine && engineStamp == wanted) {
                 ++users;
                 kept = engine;
                 mapped = mapped && !std::exchange(resident, true);
@@ -134,7 +136,7 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
             made->mapWeights();
         std::lock_guard lock(mutex);
         engine = made;
-        enginePath = folder->path;
+        engineStamp = wanted;
         resident = true; // the load read some of them (the check of the converted file)
         ++users;
         return engine;
@@ -175,8 +177,25 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
             if (users > 0 || clock.uptime() < lastUse + idleSeconds)
                 return;
         }
-        if (unmapUnused())
+        // A checkpoint that is gone or was replaced is not kept: its mapping would hold a
+        // deleted file's disk space, and the next press loads the one to use now.
+        const std::optional<ModelFolder> folder = usable();
+        const QString wanted = folder ? stamp(*folder) : QString();
+        std::shared_ptr<const WhisperEngine> dropped;
+        {
+            std::lock_guard lock(mutex);
+            if (users == 0 && engine && engineStamp != wanted) {
+                dropped = std::exchange(engine, nullptr);
+                engineStamp.clear();
+                resident = false;
+            }
+        }
+        if (dropped) {
+            dropped.reset();
+            FreedHeap::giveBack();
+        } else if (unmapUnused()) {
             FreedHeap::giveBack(); // what the last decodes held
+        }
     }
 
     QStringList localeList() const

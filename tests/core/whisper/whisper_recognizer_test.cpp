@@ -79,13 +79,14 @@ struct Rig {
     std::shared_ptr<ScriptedEngine> engine = std::make_shared<ScriptedEngine>();
     std::atomic<int> loads = 0;
     bool present = true;
+    QString path = QStringLiteral("/models/tiny");
     VirtualClock clock;
     ScopedClock scoped{clock};
     WhisperRecognizer recognizer{
         [this]() -> std::optional<ModelFolder> {
             if (!present)
                 return std::nullopt;
-            return ModelFolder{QStringLiteral("/models/tiny"), {}, Precision::f16};
+            return ModelFolder{path, {}, Precision::f16};
         },
         [this](const ModelFolder&) {
             ++loads;
@@ -257,6 +258,19 @@ TEST(WhisperRecognizer, KeepsTheWeightsMappedBetweenDictationsAndUnmapsThemWhenI
     EXPECT_EQ(rig.engine->maps, maps + 1);
     EXPECT_TRUE(rig.recognizer.resident());
     EXPECT_EQ(rig.loads, 1);
+}
+
+TEST(WhisperRecognizer, AReplacedOrRemovedCheckpointIsNotKept)
+{
+    Rig rig;
+    rig.recognizer.prepare(QStringLiteral("en-US"));
+    rig.path = QStringLiteral("/models/base"); // another checkpoint chosen meanwhile
+    rig.recognizer.startLive(QStringLiteral("en-US"))->finish();
+    EXPECT_EQ(rig.loads, 2) << "the press loads the one to use now";
+
+    rig.present = false; // then removed
+    rig.clock.advance(WhisperRecognizer::defaultIdleSeconds + 1);
+    EXPECT_FALSE(rig.recognizer.loaded()) << "its mapping would hold the removed files";
 }
 
 TEST(WhisperRecognizer, PreparingInTheBackgroundLoadsOnceWithoutBlockingTheCaller)
