@@ -306,20 +306,19 @@ TEST(WhisperRecognizer, PreparingInTheBackgroundLoadsOnceWithoutBlockingTheCalle
 
     // Prepared with no press under way: loaded and run once, the weights then left out of the
     // process until a press.
+    auto quiet = std::make_shared<ScriptedEngine>();
     WhisperRecognizer idle(
         [] { return std::optional<ModelFolder>(ModelFolder{QStringLiteral("/models/tiny"), {}, Precision::f16}); },
-        [&](const ModelFolder&) -> std::shared_ptr<const WhisperEngine> { return engine; },
-        [&](const ModelFolder&) { return engine->codes; });
-    const int unmaps = engine->unmaps;
+        [&](const ModelFolder&) -> std::shared_ptr<const WhisperEngine> { return quiet; },
+        [&](const ModelFolder&) { return quiet->codes; });
     idle.prepareInBackground(QStringLiteral("en-US"));
-    while (engine->unmaps == unmaps)
+    while (quiet->unmaps == 0)
         std::this_thread::yield();
     EXPECT_TRUE(idle.loaded());
     EXPECT_FALSE(idle.resident());
     {
-        std::lock_guard lock(engine->mutex);
-        ASSERT_FALSE(engine->lengths.empty());
-        EXPECT_DOUBLE_EQ(engine->lengths.back(), 1.0) << "one short decode of quiet while preparing";
+        std::lock_guard lock(quiet->mutex);
+        EXPECT_EQ(quiet->lengths, std::vector<double>{1.0}) << "one short decode of quiet while preparing";
     }
 
     // A load that fails is logged, not thrown, and the recognizer then has no model.
