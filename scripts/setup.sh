@@ -45,9 +45,12 @@ packages=(
   sway xwayland foot wl-clipboard grim x11-xserver-utils
   # the sway suite's GTK 4 editor (hands-free by double tap)
   gnome-text-editor
-  # the GNOME and KDE desktop tests: mutter and kwin_wayland run headless; KDE's portal (a Qt 5
-  # program, on Qt 5's Wayland platform) answers GlobalShortcuts and RemoteDesktop there
-  mutter kwin-wayland xdg-desktop-portal-kde qtwayland5
+  # the GNOME and KDE desktop tests: mutter and kwin_wayland run headless; each desktop's own
+  # portal answers RemoteDesktop there (GNOME's puts up the consent dialog the GNOME suite
+  # answers), KDE's (a Qt 5 program, on Qt 5's Wayland platform) GlobalShortcuts as well
+  mutter kwin-wayland xdg-desktop-portal-gnome xdg-desktop-portal-kde qtwayland5
+  # the GNOME suite's GTK 3 password field
+  zenity
   # the KDE suite's Qt editors we did not write: KWrite and kdialog's line edit
   kwrite kdialog
   # the Wayland desktop test's native GTK password entry (python3-gi with GTK 3)

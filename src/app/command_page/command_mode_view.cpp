@@ -1,4 +1,5 @@
 #include "app/command_page/command_mode_view.h"
+#include "app/command_page/command_columns.h"
 
 #include "app/command_page/command_controls.h"
 #include "app/command_page/command_page_model.h"
@@ -85,16 +86,13 @@ View CommandModeView(CommandModePageModel& page)
         VStack(HAlign::Leading, 0,
                {
                    PageBanners::commandMode(nullptr).body().padding(Edge::Bottom, 32),
-                   HStack(VAlign::Top, 32,
-                          {
-                              VStack(HAlign::Leading, 16, {CommandPageSections::playground(page)})
-                                  .fixedSize(false, true)
-                                  .frame({.maxWidth = kInfinity, .alignment = Alignment::topLeading()}),
-                              CommandPageSections::shapes(page)
-                                  .padding(20)
-                                  .modifier(Card{Calm::raised(), Calm::cardEdge()})
-                                  .frame(300, std::nullopt),
-                          }),
+                   CommandColumnsView(32,
+                                      VStack(HAlign::Leading, 16, {CommandPageSections::playground(page)})
+                                          .fixedSize(false, true),
+                                      CommandPageSections::shapes(page)
+                                          .padding(20)
+                                          .modifier(Card{Calm::raised(), Calm::cardEdge()})
+                                          .frame(300, std::nullopt)),
                    heading(QStringLiteral("Reading the screen")).padding(EdgeInsets{40, 0, 12, 0}),
                    screenCard(page),
                    HStack(VAlign::Bottom, 24, {CommandPageSections::savedHead(page)}).padding(EdgeInsets{40, 0, 12, 0}),

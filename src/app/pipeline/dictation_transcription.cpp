@@ -5,6 +5,7 @@
 #include "app/pipeline/settings_languages.h"
 #include "core/error_text.h"
 #include "core/log/log.h"
+#include "core/model_hub/model_location.h"
 #include "core/net/net_probe.h"
 #include "core/pipeline/batch_audio.h"
 #include "core/pipeline/speech_options.h"
@@ -212,8 +213,7 @@ void DictationController::takeTranscript(ProcessingState& state)
 
 void DictationController::tellUnheardLanguage()
 {
-    const std::optional<QString> chosen = TovikSettings::localLanguage();
-    const QString code = chosen ? *chosen : QLocale::system().uiLanguages().value(0).replace(u'_', u'-');
+    const QString code = hub::onDeviceLanguage();
     if (code.isEmpty() || m_toldUnheard.contains(code))
         return;
     const auto notice = SettingsLanguages::unheardNotice(code, SettingsLanguages::onDeviceLocales());

@@ -3,10 +3,13 @@
 #include "core/concurrency/worker_pool.h"
 #include "core/error.h"
 #include "core/log/log.h"
+#include "core/model_hub/on_device_models.h"
 #include "core/providers/apple_speech_provider.h"
 #include "core/providers/on_device_recognizer.h"
 #include "core/providers/provider_registry.h"
 #include "core/providers/stt_registry.h"
+
+#include <utility>
 
 namespace tovik::SpeechWarmup {
 
@@ -25,6 +28,18 @@ void start()
             // No model for the language yet: the first dictation says so, as it would have.
             Log::info(QStringLiteral("On-device speech: not prepared at start: ") + error.description());
         }
+    });
+}
+
+void followModels()
+{
+    hub::OnDeviceModels& models = hub::OnDeviceModels::shared();
+    // As long as the process, as the models it listens to.
+    static std::optional<QString> was = models.modelFolder();
+    QObject::connect(&models, &hub::OnDeviceModels::changed, &models, [&models] {
+        std::optional<QString> now = models.modelFolder();
+        if (now && now != std::exchange(was, now))
+            start();
     });
 }
 

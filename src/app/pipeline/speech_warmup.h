@@ -8,4 +8,8 @@ namespace tovik::SpeechWarmup {
 // once; nothing when a cloud engine takes the dictations. Safe to call again.
 void start();
 
+// Does the same each time another on-device model is there to use (a download ends, another
+// checkpoint or a folder is chosen), so the first press after it does not wait for its load.
+void followModels();
+
 } // namespace tovik::SpeechWarmup

@@ -91,7 +91,10 @@ const std::vector<AppDelegate::StartUpStep>& AppDelegate::startUpSteps()
         {"permission watch", {"controller"}, &AppDelegate::watchPermissions},
         {"window", {"tray", "controller"}, &AppDelegate::openStartWindow},
         // After the window: the first thing the user sees is not held up by the model's load.
-        {"speech engine", {"providers", "window"}, [](AppDelegate&) { SpeechWarmup::start(); }},
+        {"speech engine", {"providers", "window"}, [](AppDelegate&) {
+             SpeechWarmup::start();
+             SpeechWarmup::followModels();
+         }},
         {"launched", {}, &AppDelegate::logLaunched},
         {"updates", {}, &AppDelegate::checkForUpdates},
         {"links", {"account", "window"}, &AppDelegate::openLaunchLinks},

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <mutex>
 #include <utility>
@@ -42,6 +43,20 @@ ModelLookup inCache(const QString& repo, const QString& namedBy)
 }
 
 } // namespace
+
+QString onDeviceLanguage(const std::optional<QString>& stored, const QLocale& system)
+{
+    if (stored && !stored->isEmpty())
+        return *stored;
+    if (system.language() == QLocale::C || system.language() == QLocale::AnyLanguage)
+        return QStringLiteral("en-US");
+    return system.name().replace(u'_', u'-');
+}
+
+QString onDeviceLanguage()
+{
+    return onDeviceLanguage(TovikSettings::localLanguage(), QLocale::system());
+}
 
 QStringList missingModelFiles(const QString& folder)
 {

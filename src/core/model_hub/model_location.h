@@ -2,12 +2,19 @@
 
 #include "core/whisper/transcriber.h"
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
 namespace tovik::hub {
+
+// The language the on-device engine hears, as every part that picks or looks for its checkpoint
+// reads it: the setting "localLanguage", else the system's (the onboarding's language step shows
+// the same), else English where the system names none (the C locale).
+QString onDeviceLanguage(const std::optional<QString>& stored, const QLocale& system);
+QString onDeviceLanguage();
 
 // Where the on-device engine's checkpoint is looked for, in this order; the first that is
 // set is the only one tried, so a folder the user named is never swapped silently for another:

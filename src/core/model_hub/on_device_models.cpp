@@ -10,17 +10,10 @@
 #include "core/settings/tovik_settings.h"
 
 #include <QDir>
-#include <QLocale>
 
 namespace tovik::hub {
 
 namespace {
-
-// The language the on-device engine hears: the setting, else the system's.
-QString onDeviceLanguage()
-{
-    return TovikSettings::localLanguage().value_or(QLocale::system().name());
-}
 
 QString incompleteFolderSentence(const QString& folder, const QStringList& missing)
 {

@@ -3,7 +3,6 @@
 #include "core/concurrency/worker_pool.h"
 #include "core/model_hub/model_location.h"
 #include "core/providers/pocketsphinx_recognizer.h"
-#include "core/settings/tovik_settings.h"
 #include "core/whisper/whisper_recognizer.h"
 
 namespace tovik {
@@ -20,7 +19,7 @@ std::shared_ptr<OnDeviceRecognizer> OnDeviceRecognizer::shared()
 {
     static const std::shared_ptr<OnDeviceRecognizer> recognizer = [] {
         auto whisper = std::make_shared<whisper::WhisperRecognizer>(
-            [] { return hub::knownOnDeviceModel(TovikSettings::localLanguage().value_or(QString())); });
+            [] { return hub::knownOnDeviceModel(hub::onDeviceLanguage()); });
         auto present = [whisper = whisper.get()] { return whisper->hasModel(); };
         return std::make_shared<OnDeviceRecognizer>(std::move(whisper), std::move(present), PocketSphinxRecognizer::shared());
     }();

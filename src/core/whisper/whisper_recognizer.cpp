@@ -358,9 +358,11 @@ void WhisperRecognizer::prepare(const QString&)
 
 void WhisperRecognizer::prepareInBackground(const QString&)
 {
+    // The checkpoint in use now: one loaded before the user chose another is not it.
+    const std::optional<ModelFolder> folder = m_state->usable();
     {
         std::lock_guard lock(m_state->mutex);
-        if (m_state->engine || m_state->preparing)
+        if ((m_state->engine && folder && m_state->enginePath == folder->path) || m_state->preparing)
             return;
         m_state->preparing = true;
     }

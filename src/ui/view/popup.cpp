@@ -84,7 +84,9 @@ QRectF popupFrame(const QRectF& anchor, const QSizeF& size, const PopupPlacement
 
 Popup Popup::menu(bool presented, View content, std::function<void()> onDismiss)
 {
-    return {presented, PopupKind::Menu, std::move(content), {PopupEdge::Below, PopupAlign::Trailing, 6, false}, 0,
+    // Kept on the screen as the desktop's own menus are: a list opened low in a laptop's screen
+    // ran past its bottom edge, its last rows out of reach.
+    return {presented, PopupKind::Menu, std::move(content), {PopupEdge::Below, PopupAlign::Trailing, 6, true}, 0,
             std::move(onDismiss)};
 }
 

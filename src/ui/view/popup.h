@@ -55,7 +55,7 @@ struct Popup {
     // closes the panel at once rather than at its view's next layout.
     std::function<bool()> presentedNow;
 
-    // Right-aligned 6 points below the view.
+    // Right-aligned 6 points below the view, flipped and slid to stay on the screen.
     static Popup menu(bool presented, View content, std::function<void()> onDismiss);
     // Centred 8 points above the view, after a quarter of a second.
     static Popup tooltip(bool presented, View content, std::function<void()> onDismiss = {});

@@ -101,6 +101,24 @@ TEST_F(CommandPageViewTest, PhrasesAndReworkChangeTheAnswer)
     EXPECT_EQ(page().mode(), TryMode::selected);
 }
 
+// In a laptop's window the personalization card goes under the playground, never past the
+// page's edge: the playground's key hints and phrase chips do not shrink below their width.
+TEST_F(CommandPageViewTest, TheCardStaysInsideTheWindowAtEveryWidth)
+{
+    for (const double width : {1440.0, 1280.0, 1152.0, 940.0}) {
+        m_host->resize(int(width), 2400);
+        const AccessibilityNode* card = find(u"Shapes every answer"_s);
+        const AccessibilityNode* playground = find(u"Text selected"_s);
+        ASSERT_TRUE(card && playground) << width;
+        EXPECT_LE(card->frame.right(), width - 40) << width << ": inside the page's margin";
+        EXPECT_LE(playground->frame.right(), card->frame.left() > playground->frame.right() ? card->frame.left() : width)
+            << width;
+        if (width == 1440.0) {
+            EXPECT_GT(card->frame.left(), playground->frame.right()) << "beside the playground where there is room";
+        }
+    }
+}
+
 TEST_F(CommandPageViewTest, ReadTheScreenSwitchStoresAndBlocks)
 {
     click(u"Read the screen"_s, u"switch"_s);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -170,6 +171,38 @@ TEST(ModelLocation, TheKnownModelIsKeptUntilWhatItDependsOnChanges)
             ASSERT_TRUE(knownOnDeviceModel(QStringLiteral("en"))) << "the variable set";
             EXPECT_EQ(knownOnDeviceModel(QStringLiteral("en"))->path, chosen);
         }
+    });
+}
+
+// Every part that picks or looks for the checkpoint reads the language one way: a new user's
+// download from the language step (nothing stored yet) is the checkpoint the recognizer uses.
+TEST(ModelLocation, TheLanguageTheEngineHearsIsTheSettingElseTheSystemsElseEnglish)
+{
+    const struct {
+        std::optional<QString> stored;
+        QLocale system;
+        QString heard;
+    } cases[] = {
+        {QStringLiteral("es-ES"), QLocale(QStringLiteral("en_US")), QStringLiteral("es-ES")},
+        {std::nullopt, QLocale(QStringLiteral("de_DE")), QStringLiteral("de-DE")},
+        {std::nullopt, QLocale(QStringLiteral("en_GB")), QStringLiteral("en-GB")},
+        {std::nullopt, QLocale::c(), QStringLiteral("en-US")},
+        {QString(), QLocale::c(), QStringLiteral("en-US")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(onDeviceLanguage(c.stored, c.system), c.heard) << c.stored.value_or(QStringLiteral("(none)")).toStdString();
+
+    QTemporaryDir temp;
+    const QString root = temp.path() + QStringLiteral("/hub");
+    const EnvGuard cache("HF_HUB_CACHE", root.toUtf8());
+    const EnvGuard variable("TOVIK_ON_DEVICE_MODEL", std::nullopt);
+    TovikSettings::withDefaults([&] {
+        const QString repo = defaultCheckpoint(onDeviceLanguage()).repo;
+        const QString snapshot = cached(root, repo);
+        noteOnDeviceModelsChanged();
+        const auto found = knownOnDeviceModel(onDeviceLanguage());
+        ASSERT_TRUE(found.has_value()) << repo.toStdString();
+        EXPECT_EQ(found->path, snapshot);
     });
 }
 

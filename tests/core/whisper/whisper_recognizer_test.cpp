@@ -279,8 +279,13 @@ TEST(WhisperRecognizer, PreparingInTheBackgroundLoadsOnceWithoutBlockingTheCalle
     std::unique_lock held(gate);
     std::atomic<int> loads = 0;
     auto engine = std::make_shared<ScriptedEngine>();
+    std::mutex chosenMutex;
+    QString chosen = QStringLiteral("/models/tiny");
     WhisperRecognizer recognizer(
-        [] { return std::optional<ModelFolder>(ModelFolder{QStringLiteral("/models/tiny"), {}, Precision::f16}); },
+        [&] {
+            std::lock_guard lock(chosenMutex);
+            return std::optional<ModelFolder>(ModelFolder{chosen, {}, Precision::f16});
+        },
         [&](const ModelFolder&) -> std::shared_ptr<const WhisperEngine> {
             ++loads;
             std::lock_guard wait(gate); // the load lasts until the test lets it end
@@ -303,6 +308,14 @@ TEST(WhisperRecognizer, PreparingInTheBackgroundLoadsOnceWithoutBlockingTheCalle
     EXPECT_EQ(loads, 1);
     recognizer.prepareInBackground(QStringLiteral("en-US")); // loaded: nothing
     EXPECT_EQ(loads, 1);
+    // Another checkpoint chosen (or downloaded) since: the one in memory is not it.
+    {
+        std::lock_guard lock(chosenMutex);
+        chosen = QStringLiteral("/models/base");
+    }
+    recognizer.prepareInBackground(QStringLiteral("en-US"));
+    while (loads < 2)
+        std::this_thread::yield();
 
     // Prepared with no press under way: loaded and run once, the weights then left out of the
     // process until a press.
@@ -330,7 +343,7 @@ TEST(WhisperRecognizer, PreparingInTheBackgroundLoadsOnceWithoutBlockingTheCalle
         },
         [&](const ModelFolder&) { return engine->codes; });
     broken.prepareInBackground(QStringLiteral("en-US"));
-    while (loads < 2 || broken.hasModel())
+    while (loads < 3 || broken.hasModel())
         std::this_thread::yield();
     EXPECT_FALSE(broken.loaded());
 }

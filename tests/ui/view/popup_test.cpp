@@ -95,7 +95,9 @@ TEST(Popup, PlacementOnEachEdgeAndOnTheScreen)
     EXPECT_EQ(popupFrame({950, 100, 40, 40}, {100, 30}, trailing, screen), QRectF(844, 100, 100, 30));
     // No room on either side: it stays on the preferred one, slid inside.
     EXPECT_EQ(popupFrame({100, 300, 40, 40}, {100, 500}, below, screen), QRectF(100, 300, 100, 500));
-    // Menus and tooltips are placed as asked, whatever the screen.
+    // A menu opened low on the screen opens above its button; tooltips are placed as asked.
+    EXPECT_EQ(popupFrame({700, 560, 200, 34}, {260, 330}, Popup::menu(true, EmptyView(), {}).placement, screen),
+              QRectF(640, 224, 260, 330));
     EXPECT_EQ(popupFrame({0, 0, 34, 34}, {100, 30}, Popup::tooltip(true, EmptyView()).placement, screen).y(), -38);
 }
 
@@ -106,7 +108,9 @@ TEST(Popup, OnePanelPerHostAndEveryWayOfDismissingIt)
     w.update();
     ASSERT_NE(w.panel(), nullptr);
     EXPECT_FALSE(w.panel()->clickThrough());
-    EXPECT_EQ(w.content(), QRect(w.square(0) + QPoint(34 - 100, 34 + 6), QSize(100, 30)));
+    // Right-aligned under its square, slid inside the screen where that would pass its left edge.
+    const QRect asked(w.square(0) + QPoint(34 - 100, 34 + 6), QSize(100, 30));
+    EXPECT_EQ(w.content(), asked.translated(std::max(0, -asked.left()), 0));
 
     // Presenting another closes the first, telling its owner.
     w.b.isPresented = true;
