@@ -98,9 +98,9 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
         return folder;
     }
 
-    // The engine of the checkpoint to use now, loaded when it is not in memory, its weights
-    // mapped in when `mapped` (a decode follows). Throws RecognitionError.
-    std::shared_ptr<const WhisperEngine> acquire(bool mapped)
+    // The engine of the checkpoint to use now, loaded when it is not in memory, with its
+    // weights mapped in. Throws RecognitionError.
+    std::shared_ptr<const WhisperEngine> acquire()
     {
         const std::optional<ModelFolder> folder = usable();
         if (!folder)
@@ -108,17 +108,18 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
         std::lock_guard load(loading);
         const QString wanted = stamp(*folder);
         std::shared_ptr<const WhisperEngine> kept;
+        bool wasMapped = true;
         {
             std::lock_guard lock(mutex);
             if (engine && engineStamp == wanted) {
                 ++users;
                 kept = engine;
-                mapped = mapped && !std::exchange(resident, true);
+                wasMapped = std::exchange(resident, true);
             }
         }
         if (kept) {
             // Counted as a user first, so that an idle release meanwhile leaves them mapped.
-            if (mapped)
+            if (!wasMapped)
                 kept->mapWeights();
             return kept;
         }
@@ -132,12 +133,11 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
             throw failure(2, error.description());
         }
         // Read in one sweep rather than page by page as the decode meets them.
-        if (mapped)
-            made->mapWeights();
+        made->mapWeights();
         std::lock_guard lock(mutex);
         engine = made;
         engineStamp = wanted;
-        resident = true; // the load read some of them (the check of the converted file)
+        resident = true;
         ++users;
         return engine;
     }
@@ -227,9 +227,9 @@ namespace {
 // Holds the engine for as long as a recognition uses it.
 class EngineUse {
 public:
-    explicit EngineUse(std::shared_ptr<WhisperRecognizer::State> state, bool mapped = true)
+    explicit EngineUse(std::shared_ptr<WhisperRecognizer::State> state)
         : m_state(std::move(state))
-        , m_engine(m_state->acquire(mapped))
+        , m_engine(m_state->acquire())
     {
     }
     ~EngineUse() { m_state->giveBack(); }
@@ -362,7 +362,7 @@ void WhisperRecognizer::prepareInBackground(const QString&)
     const std::optional<ModelFolder> folder = m_state->usable();
     {
         std::lock_guard lock(m_state->mutex);
-        if ((m_state->engine && folder && m_state->enginePath == folder->path) || m_state->preparing)
+        if ((m_state->engine && folder && m_state->engineStamp == State::stamp(*folder)) || m_state->preparing)
             return;
         m_state->preparing = true;
     }
