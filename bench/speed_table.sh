@@ -31,6 +31,8 @@ rows_table=(
   "pause|bench_dictation_pipeline|dictation"
   "start|bench_dictation_pipeline|dictation"
   "tray|tovik idle_memory make_history|tray"
+  "tray-whisper|tovik idle_memory make_history tovik-fetch-model|tray_whisper"
+  "first-whisper|bench_whisper_release tovik-fetch-model|first_whisper"
   "window-memory|bench_history_memory|window_memory"
   "window-memory-seen|tovik idle_memory make_history|window_memory_seen"
   "search-keystroke|bench_history_page|search_keystroke"
@@ -188,26 +190,52 @@ run_dictation() {
 # goes the microphone road) over 50,000 dictations: at start, after one dictation, and a minute
 # after its window was opened by a second launch and closed. The figures are resident memory,
 # what the goals are judged on, with the proportional and the anonymous part beside.
-run_tray() {
-  local at
+run_tray() { tray_rows tray ""; }
+
+# The same with the default Whisper model as the engine (downloaded first): prepared in the
+# background at the start, its weights out of the process until the press and again after the
+# idle release.
+run_tray_whisper() {
+  local folder
+  folder="$("$build/tools/tovik-fetch-model" openai/whisper-base.en 2>/dev/null)" || { echo "speed_table: no Whisper model" >&2; return; }
+  TOVIK_ON_DEVICE_MODEL="$folder" tray_rows tray-whisper ", Whisper base.en"
+}
+
+# The tray rows of one run: its log's name, and what the rows' labels add.
+tray_rows() {
+  local name="$1" engine="$2" at
   at="$(load)"
   local wav=/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-0880.wav
-  run_logged tray "${unpinned[@]}" "$here/tests/desktop/run_desktop.sh" "$build/tests/desktop/idle_memory" \
+  run_logged "$name" "${unpinned[@]}" "$here/tests/desktop/run_desktop.sh" "$build/tests/desktop/idle_memory" \
     "$build/src/app/tovik" --real "$build/tests/desktop/make_history" "$wav" 50000 "$tray_minutes"
   memory() {
-    awk -v at="$1" 'index($0, at) { for (i = 1; i <= NF; i++) { if ($i == "RSS") r = $(i + 1); if ($i == "PSS") p = $(i + 1); if ($i == "anonymous") a = $(i + 1) } print r, p, a; exit }' "$logs/tray.out"
+    awk -v at="$1" 'index($0, at) { for (i = 1; i <= NF; i++) { if ($i == "RSS") r = $(i + 1); if ($i == "PSS") p = $(i + 1); if ($i == "anonymous") a = $(i + 1) } print r, p, a; exit }' "$logs/$name.out"
   }
   local rss pss anon bare_rss bare_pss bare_anon last
   read -r bare_rss bare_pss bare_anon <<<"$(memory "a bare Qt 6 program")"
   local bare="a bare Qt 6 program on the same desktop: $(num "$bare_rss" 1) MB (PSS $(num "$bare_pss" 1), anonymous $(num "$bare_anon" 1))"
   shown() { printf '%s MB (PSS %s, anonymous %s)' "$(num "$1" 1)" "$(num "$2" 1)" "$(num "$3" 1)"; }
   read -r rss pss anon <<<"$(memory "5 s after the start")"
-  emit "memory in the tray at start, 50,000 dictations" "<= 60 MB" "$(shown "$rss" "$pss" "$anon")" "$bare" "$at"
-  last="$(grep 'after the dictation' "$logs/tray.out" | tail -1 | sed 's/^\[idle-memory\] *//; s/ *RSS.*//')"
+  emit "memory in the tray at start, 50,000 dictations$engine" "<= 60 MB" "$(shown "$rss" "$pss" "$anon")" "$bare" "$at"
+  last="$(grep 'after the dictation' "$logs/$name.out" | tail -1 | sed 's/^\[idle-memory\] *//; s/ *RSS.*//')"
   read -r rss pss anon <<<"$(memory "${last:-none}")"
-  emit "memory in the tray ${last:-after a dictation}, 50,000" "<= 60 MB" "$(shown "$rss" "$pss" "$anon")" "$bare" "$at"
+  emit "memory in the tray ${last:-after a dictation}, 50,000$engine" "<= 60 MB" "$(shown "$rss" "$pss" "$anon")" "$bare" "$at"
   read -r rss pss anon <<<"$(memory "a minute after the close")"
-  emit "memory in the tray a minute after the window closed, 50,000" "<= 80 MB" "$(shown "$rss" "$pss" "$anon")" "$bare" "$at"
+  emit "memory in the tray a minute after the window closed, 50,000$engine" "<= 80 MB" "$(shown "$rss" "$pss" "$anon")" "$bare" "$at"
+}
+
+# The first dictation with the Whisper model, key-up to text on the engine's live road: the first
+# of a fresh process (prepared in the background, pressed 2 s after the start) and the first after
+# the idle release, beside the warm ones of the same process.
+run_first_whisper() {
+  local at folder
+  at="$(load)"
+  folder="$("$build/tools/tovik-fetch-model" openai/whisper-base.en 2>/dev/null)" || { echo "speed_table: no Whisper model" >&2; return; }
+  TOVIK_ON_DEVICE_MODEL="$folder" TOVIK_BENCH_FIRST=1 run_logged first-whisper "${unpinned[@]}" "$build/bench/bench_whisper_release"
+  local first warm release
+  read -r first warm release <<<"$(awk '/ first / { for (i = 1; i <= NF; i++) { if ($i == "first") f = $(i + 1); if ($i == "p50") w = $(i + 1); if ($i == "release") r = $(i + 1) } print f, w, r }' "$logs/first-whisper.out")"
+  emit "first dictation after the start, Whisper base.en" "<= warm" "$(num "$first") ms" "warm p50 $(num "$warm") ms" "$at"
+  emit "first dictation after the idle release, Whisper base.en" "<= warm" "$(num "$release") ms" "warm p50 $(num "$warm") ms" "$at"
 }
 
 # The main window over 50,000 dictations, with the tray and the X connection.

@@ -137,7 +137,7 @@ int firstDictation()
     if (qEnvironmentVariableIsSet("TOVIK_BENCH_MAPPINGS"))
         printMappings("loaded");
     sleepFor(idle + 1);
-    const bool released = !whisper->loaded();
+    const bool released = !whisper->resident();
     const Memory freed = memoryMB();
     if (qEnvironmentVariableIsSet("TOVIK_BENCH_MAPPINGS"))
         printMappings("released");

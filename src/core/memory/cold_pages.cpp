@@ -1,8 +1,13 @@
 #include "core/memory/cold_pages.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -26,7 +31,45 @@ bool isReadOnlyFile(std::string_view permissions, std::string_view path)
     return true;
 }
 
+using Range = std::pair<std::uintptr_t, std::uintptr_t>;
+
+struct KeptRanges {
+    std::mutex mutex;
+    std::vector<Range> ranges;
+};
+
+KeptRanges& kept()
+{
+    static KeptRanges* ranges = new KeptRanges; // handles may outlive static destruction
+    return *ranges;
+}
+
+bool isKept(unsigned long start, unsigned long end)
+{
+    KeptRanges& all = kept();
+    std::lock_guard lock(all.mutex);
+    return std::any_of(all.ranges.begin(), all.ranges.end(),
+                       [&](const Range& range) { return range.first < end && start < range.second; });
+}
+
 } // namespace
+
+std::shared_ptr<const void> keep(std::span<const std::byte> mapping)
+{
+    const auto begin = reinterpret_cast<std::uintptr_t>(mapping.data());
+    const Range range{begin, begin + mapping.size()};
+    {
+        std::lock_guard lock(kept().mutex);
+        kept().ranges.push_back(range);
+    }
+    return std::shared_ptr<const void>(nullptr, [range](const void*) {
+        KeptRanges& all = kept();
+        std::lock_guard lock(all.mutex);
+        const auto found = std::find(all.ranges.begin(), all.ranges.end(), range);
+        if (found != all.ranges.end())
+            all.ranges.erase(found);
+    });
+}
 
 std::size_t giveBack()
 {
@@ -44,7 +87,7 @@ std::size_t giveBack()
         std::string_view path(line + pathAt);
         while (!path.empty() && (path.back() == '\n' || path.back() == ' '))
             path.remove_suffix(1);
-        if (end <= start || !isReadOnlyFile(permissions, path))
+        if (end <= start || !isReadOnlyFile(permissions, path) || isKept(start, end))
             continue;
         if (madvise(reinterpret_cast<void*>(start), end - start, MADV_PAGEOUT) == 0)
             asked += end - start;

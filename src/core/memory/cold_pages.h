@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <span>
 
 namespace tovik::ColdPages {
 
@@ -11,5 +13,10 @@ namespace tovik::ColdPages {
 // Pages another process maps as well, and every writable or anonymous page, stay. Returns
 // the bytes of the mappings the kernel was asked about (0 where it cannot be asked).
 std::size_t giveBack();
+
+// Leaves a mapping out of giveBack() for as long as the handle lives: a speech model's
+// weights, whose pages the next dictation maps again from the page cache, where giveBack()
+// would have the kernel drop them and that dictation read them from the disk.
+[[nodiscard]] std::shared_ptr<const void> keep(std::span<const std::byte> mapping);
 
 } // namespace tovik::ColdPages

@@ -30,6 +30,8 @@ public:
     const kernels::Half* tensor(int index) const { return m_tensors[std::size_t(index)]; }
     // The file mapped, or empty when the conversion is held in memory.
     QString path() const { return m_mapping ? m_mapping->path() : QString(); }
+    // The file's bytes as mapped, or none when the conversion is held in memory.
+    std::span<const std::byte> mapped() const { return m_mapping ? m_mapping->bytes() : std::span<const std::byte>(); }
     // Whether this load made the file (or the conversion in memory).
     bool converted() const { return m_converted; }
 

@@ -1,5 +1,6 @@
 #include "core/whisper/mapped_file.h"
 
+#include "core/memory/cold_pages.h"
 #include "core/whisper/whisper_error.h"
 
 #include <QFile>
@@ -43,6 +44,7 @@ MappedFile::MappedFile(const QString& path)
             throw mappingError(path, QString::fromLocal8Bit(std::strerror(error)));
         }
         m_data = static_cast<const std::byte*>(mapped);
+        m_kept = ColdPages::keep(bytes());
     }
     ::close(fd);
 }

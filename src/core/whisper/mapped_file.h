@@ -4,12 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace tovik::whisper {
 
 // A regular file mapped read-only. Opening never blocks (a FIFO or a device in the model's
-// place is refused, not waited on). Throws WhisperError naming the file.
+// place is refused, not waited on). Its pages are left in the page cache when the program's
+// cold pages are given back. Throws WhisperError naming the file.
 class MappedFile {
 public:
     explicit MappedFile(const QString& path);
@@ -28,6 +30,7 @@ private:
     const std::byte* m_data = nullptr;
     std::size_t m_size = 0;
     std::int64_t m_modified = 0;
+    std::shared_ptr<const void> m_kept;
 };
 
 } // namespace tovik::whisper

@@ -28,6 +28,20 @@ public:
 
     const Tokenizer& tokenizer() const override { return m_tokenizer; }
     std::size_t weightBytes() const override { return m_weights->bytes(); }
+    std::vector<std::span<const std::byte>> mappedFiles() const override
+    {
+        std::vector<std::span<const std::byte>> files{m_file.mapping().bytes()};
+        if (m_halves && !m_halves->mapped().empty())
+            files.push_back(m_halves->mapped());
+        return files;
+    }
+    std::vector<std::span<const std::byte>> mappedWeights() const override
+    {
+        std::vector<std::span<const std::byte>> spans = m_weights->mapped();
+        if (m_halves && !m_halves->mapped().empty())
+            spans.push_back(m_halves->mapped());
+        return spans;
+    }
 
     const WhisperConfig& config() const { return m_config; }
     const WhisperWeights& weights() const { return *m_weights; }

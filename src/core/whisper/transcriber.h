@@ -37,6 +37,10 @@ public:
     virtual const Tokenizer& tokenizer() const = 0;
     // Bytes of weights mapped or held.
     virtual std::size_t weightBytes() const = 0;
+    // Its files as mapped, and the stretches of them the weights are read from where they
+    // are (the rest of the weights are held in memory).
+    virtual std::vector<std::span<const std::byte>> mappedFiles() const = 0;
+    virtual std::vector<std::span<const std::byte>> mappedWeights() const = 0;
 };
 
 struct DecodeOptions {

@@ -1,5 +1,6 @@
 #include "core/whisper/whisper_engine.h"
 
+#include "core/memory/file_pages.h"
 #include "core/whisper/speech_span.h"
 
 namespace tovik::whisper {
@@ -35,6 +36,17 @@ public:
         if (tokens.size() > maxPromptTokens)
             tokens.erase(tokens.begin(), tokens.end() - maxPromptTokens);
         return tokens;
+    }
+
+    void unmapWeights() const override
+    {
+        for (const auto& span : m_model->mappedFiles())
+            FilePages::unmapResident(span);
+    }
+    void mapWeights() const override
+    {
+        for (const auto& span : m_model->mappedWeights())
+            FilePages::mapResident(span);
     }
 
 private:

@@ -22,6 +22,10 @@ public:
     // The prompt tokens for phrases the user favours (their dictionary), cut to what the
     // decoder's context allows.
     virtual std::vector<int> prompt(const QStringList& phrases) const = 0;
+    // The weights' file pages out of the process while it idles (the kernel keeps them in
+    // its page cache), and in again before the next decode; no-ops for weights held in memory.
+    virtual void unmapWeights() const {}
+    virtual void mapWeights() const {}
 };
 
 // The engine over a checkpoint's folder. Throws WhisperError.

@@ -65,7 +65,11 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
     std::mutex loading; // one load at a time; held across the load itself
     mutable std::mutex mutex;
     std::shared_ptr<const WhisperEngine> engine;
-    QString enginePath;
+    // The checkpoint it was loaded from, as it was then (stamp()).
+    QString engineStamp;
+    // Whether the engine's weights are mapped into the process (from its first use to the
+    // idle release).
+    bool resident = false;
     int users = 0;
     // A prepareInBackground() under way.
     bool preparing = false;
@@ -94,19 +98,30 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
         return folder;
     }
 
-    // The engine of the checkpoint to use now, loaded when it is not in memory. Throws RecognitionError.
+    // The engine of the checkpoint to use now, loaded when it is not in memory, with its
+    // weights mapped in. Throws RecognitionError.
     std::shared_ptr<const WhisperEngine> acquire()
     {
         const std::optional<ModelFolder> folder = usable();
         if (!folder)
             throw failure(1, QStringLiteral("No on-device speech model is on this computer"));
         std::lock_guard load(loading);
+        const QString wanted = stamp(*folder);
+        std::shared_ptr<const WhisperEngine> kept;
+        bool wasMapped = true;
         {
             std::lock_guard lock(mutex);
-            if (engine && enginePath == folder->path) {
+            if (engine && engineStamp == wanted) {
                 ++users;
-                return engine;
+                kept = engine;
+                wasMapped = std::exchange(resident, true);
             }
+        }
+        if (kept) {
+            // Counted as a user first, so that an idle release meanwhile leaves them mapped.
+            if (!wasMapped)
+                kept->mapWeights();
+            return kept;
         }
         std::shared_ptr<const WhisperEngine> made;
         try {
@@ -117,9 +132,12 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
             broken = stamp(*folder);
             throw failure(2, error.description());
         }
+        // Read in one sweep rather than page by page as the decode meets them.
+        made->mapWeights();
         std::lock_guard lock(mutex);
         engine = made;
-        enginePath = folder->path;
+        engineStamp = wanted;
+        resident = true;
         ++users;
         return engine;
     }
@@ -139,20 +157,45 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
         release = releaseWhenIdle(idleSeconds, weak_from_this(), &State::releaseIfIdle);
     }
 
+    // The weights' pages out of the process while no recognition uses them. The engine
+    // stays: its pages stay in the page cache, and the next press maps them in again (a
+    // fraction of what loading the checkpoint costs). Whether it unmapped them.
+    bool unmapUnused()
+    {
+        std::lock_guard lock(mutex);
+        if (users > 0 || !engine || !resident)
+            return false;
+        resident = false;
+        engine->unmapWeights();
+        return true;
+    }
+
     void releaseIfIdle(const Clock& clock)
     {
-        std::shared_ptr<const WhisperEngine> dropped;
         {
             std::lock_guard lock(mutex);
             if (users > 0 || clock.uptime() < lastUse + idleSeconds)
                 return;
-            dropped = std::exchange(engine, nullptr);
-            enginePath.clear();
         }
-        if (!dropped)
-            return;
-        dropped.reset();
-        FreedHeap::giveBack();
+        // A checkpoint that is gone or was replaced is not kept: its mapping would hold a
+        // deleted file's disk space, and the next press loads the one to use now.
+        const std::optional<ModelFolder> folder = usable();
+        const QString wanted = folder ? stamp(*folder) : QString();
+        std::shared_ptr<const WhisperEngine> dropped;
+        {
+            std::lock_guard lock(mutex);
+            if (users == 0 && engine && engineStamp != wanted) {
+                dropped = std::exchange(engine, nullptr);
+                engineStamp.clear();
+                resident = false;
+            }
+        }
+        if (dropped) {
+            dropped.reset();
+            FreedHeap::giveBack();
+        } else if (unmapUnused()) {
+            FreedHeap::giveBack(); // what the last decodes held
+        }
     }
 
     QStringList localeList() const
@@ -288,6 +331,12 @@ bool WhisperRecognizer::loaded() const
     return m_state->engine != nullptr;
 }
 
+bool WhisperRecognizer::resident() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->engine != nullptr && m_state->resident;
+}
+
 QStringList WhisperRecognizer::supportedLocales() const
 {
     return m_state->localeList();
@@ -313,7 +362,7 @@ void WhisperRecognizer::prepareInBackground(const QString&)
     const std::optional<ModelFolder> folder = m_state->usable();
     {
         std::lock_guard lock(m_state->mutex);
-        if ((m_state->engine && folder && m_state->enginePath == folder->path) || m_state->preparing)
+        if ((m_state->engine && folder && m_state->engineStamp == State::stamp(*folder)) || m_state->preparing)
             return;
         m_state->preparing = true;
     }
@@ -322,7 +371,15 @@ void WhisperRecognizer::prepareInBackground(const QString&)
         m_preparer.join(); // the last one has ended: it cleared `preparing` as its last step
     m_preparer = std::thread([state = m_state] {
         try {
-            EngineUse use(state);
+            {
+                // One decode of a second of quiet: the first press then meets none of the
+                // first decode's own costs (the kernels' code made and their threads started),
+                // 60-100 ms more than a warm dictation's wait without it.
+                EngineUse use(state);
+                (*use).decode(std::vector<float>(sampleRate, 0.0f), DecodeOptions{});
+            }
+            // Ready, and no bigger for it until a press: the weights wait in the page cache.
+            state->unmapUnused();
         } catch (const RecognitionError& error) {
             Log::info(QStringLiteral("On-device speech: not prepared: ") + error.failure().description);
         } catch (const std::exception& error) {

@@ -12,8 +12,10 @@
 namespace tovik::whisper {
 
 // The on-device recognizer over a Whisper checkpoint. The checkpoint is loaded on first use
-// or by prepare() and kept while dictations follow each other; it is dropped (its mapping
-// given back) once none has used it for `idleSeconds`. A live recognition transcribes each
+// or by prepare() and then kept; its weights are file pages, mapped into the process while
+// dictations follow each other and taken out of it (left in the page cache, from where the
+// next press maps them again) once none has used them for `idleSeconds`, and right after a
+// prepareInBackground(). A live recognition transcribes each
 // finished stretch of speech while the user goes on talking, so that the release waits only
 // for the last one. The languages are the checkpoint's; no permission is needed.
 class WhisperRecognizer final : public SpeechRecognizer {
@@ -32,8 +34,10 @@ public:
 
     // Whether a checkpoint is on this computer.
     bool hasModel() const;
-    // Whether its weights are in memory now.
+    // Whether the checkpoint is loaded (ready for a decode).
     bool loaded() const;
+    // Whether its weights are mapped into the process now.
+    bool resident() const;
 
     // "en-US" for English and the bare code for every other language the checkpoint
     // speaks; nothing without a checkpoint.
@@ -44,7 +48,8 @@ public:
     // Loads the checkpoint on the calling thread (when it is not in memory); throws
     // RecognitionError when there is none or it cannot be loaded.
     void prepare(const QString& localeID) override;
-    // The same on the recognizer's own thread: returns at once. A recognition that starts
+    // The same on the recognizer's own thread, with one short decode of quiet, the weights
+    // then left unmapped (in the page cache): returns at once. A recognition that starts
     // meanwhile waits for this load instead of making its own; a failure is logged, and the
     // next recognition meets it (and falls back). Nothing when loaded or under way.
     void prepareInBackground(const QString& localeID) override;

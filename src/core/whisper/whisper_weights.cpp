@@ -64,8 +64,10 @@ const float* WhisperWeights::floats(const QString& name)
     const std::byte* data = m_file.data(entry);
     const std::size_t count = entry.elements();
     m_bytes += count * sizeof(float);
-    if (entry.dtype == Dtype::f32 && reinterpret_cast<std::uintptr_t>(data) % alignof(float) == 0)
+    if (entry.dtype == Dtype::f32 && reinterpret_cast<std::uintptr_t>(data) % alignof(float) == 0) {
+        m_mapped.emplace_back(data, count * sizeof(float));
         return reinterpret_cast<const float*>(data);
+    }
     // F16 data, or F32 data the file does not align: held in memory as f32.
     std::vector<float>& owned = m_owned.emplace_back(count);
     if (entry.dtype == Dtype::f32) {

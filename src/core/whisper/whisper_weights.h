@@ -4,6 +4,7 @@
 #include "core/whisper/whisper_config.h"
 
 #include <deque>
+#include <span>
 #include <vector>
 
 namespace tovik::whisper {
@@ -79,6 +80,8 @@ public:
 
     // Bytes of the weights the engine reads (mapped or held).
     std::size_t bytes() const { return m_bytes; }
+    // The stretches of the model's file the weights point into (the rest is never read).
+    const std::vector<std::span<const std::byte>>& mapped() const { return m_mapped; }
 
 private:
     const float* floats(const QString& name);
@@ -91,6 +94,7 @@ private:
     std::vector<QString> m_halfNames;
     std::deque<std::vector<float>> m_owned;
     std::size_t m_bytes = 0;
+    std::vector<std::span<const std::byte>> m_mapped;
 };
 
 } // namespace tovik::whisper

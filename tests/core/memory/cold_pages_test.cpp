@@ -53,6 +53,17 @@ TEST(ColdPages, AReadOnlyFileMappingLeavesMemoryAndReadsTheSame)
     void* writable = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     close(fd);
     ASSERT_NE(readOnly, MAP_FAILED);
+    // A second file kept out of it (a model's weights) stays in the page cache.
+    const std::string keptPath = dir.filePath(QStringLiteral("kept")).toStdString();
+    const int keptFd = open(keptPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(keptFd, 0);
+    ASSERT_EQ(write(keptFd, bytes.data(), kSize), ssize_t(kSize));
+    ASSERT_EQ(fsync(keptFd), 0);
+    void* keptMapping = mmap(nullptr, kSize, PROT_READ, MAP_PRIVATE, keptFd, 0);
+    close(keptFd);
+    ASSERT_NE(keptMapping, MAP_FAILED);
+    ASSERT_EQ(std::memcmp(keptMapping, bytes.data(), kSize), 0);
+    std::shared_ptr<const void> kept = ColdPages::keep({static_cast<const std::byte*>(keptMapping), kSize});
     ASSERT_NE(writable, MAP_FAILED);
     std::memcpy(writable, bytes.data(), kSize);
     ASSERT_EQ(std::memcmp(readOnly, bytes.data(), kSize), 0);
@@ -65,6 +76,12 @@ TEST(ColdPages, AReadOnlyFileMappingLeavesMemoryAndReadsTheSame)
     EXPECT_GE(asked, kSize);
     EXPECT_LT(residentPages(readOnly, kSize), before / 2) << before << " pages were resident";
     EXPECT_EQ(residentPages(writable, kSize), kSize / std::size_t(sysconf(_SC_PAGESIZE)));
+    EXPECT_EQ(residentPages(keptMapping, kSize), kSize / std::size_t(sysconf(_SC_PAGESIZE)));
+    // Once its handle goes, it is given back as any other.
+    kept.reset();
+    ColdPages::giveBack();
+    EXPECT_LT(residentPages(keptMapping, kSize), kSize / std::size_t(sysconf(_SC_PAGESIZE)) / 2);
+    munmap(keptMapping, kSize);
     EXPECT_EQ(std::memcmp(readOnly, bytes.data(), kSize), 0);
     EXPECT_EQ(std::memcmp(writable, bytes.data(), kSize), 0);
     munmap(readOnly, kSize);

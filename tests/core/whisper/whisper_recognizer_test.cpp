@@ -64,8 +64,11 @@ public:
     }
     QStringList languages() const override { return codes; }
     std::vector<int> prompt(const QStringList&) const override { return {}; }
+    void unmapWeights() const override { ++unmaps; }
+    void mapWeights() const override { ++maps; }
 
     QStringList codes{QStringLiteral("en")};
+    mutable std::atomic<int> maps = 0, unmaps = 0;
     bool silentAnswers = false;
     mutable std::mutex mutex;
     mutable std::vector<double> lengths;
@@ -76,13 +79,14 @@ struct Rig {
     std::shared_ptr<ScriptedEngine> engine = std::make_shared<ScriptedEngine>();
     std::atomic<int> loads = 0;
     bool present = true;
+    QString path = QStringLiteral("/models/tiny");
     VirtualClock clock;
     ScopedClock scoped{clock};
     WhisperRecognizer recognizer{
         [this]() -> std::optional<ModelFolder> {
             if (!present)
                 return std::nullopt;
-            return ModelFolder{QStringLiteral("/models/tiny"), {}, Precision::f16};
+            return ModelFolder{path, {}, Precision::f16};
         },
         [this](const ModelFolder&) {
             ++loads;
@@ -232,22 +236,41 @@ TEST(WhisperRecognizer, SpeaksTheCheckpointsLanguages)
     EXPECT_THROW(none.recognizer.startLive(QStringLiteral("en-US")), RecognitionError);
 }
 
-TEST(WhisperRecognizer, KeepsTheModelBetweenDictationsAndDropsItWhenIdle)
+TEST(WhisperRecognizer, KeepsTheWeightsMappedBetweenDictationsAndUnmapsThemWhenIdle)
 {
     Rig rig;
     rig.recognizer.prepare(QStringLiteral("en-US"));
-    EXPECT_TRUE(rig.recognizer.loaded());
+    EXPECT_TRUE(rig.recognizer.resident());
     {
         auto live = rig.recognizer.startLive(QStringLiteral("en-US"));
         rig.clock.advance(WhisperRecognizer::defaultIdleSeconds + 1);
-        EXPECT_TRUE(rig.recognizer.loaded()) << "never dropped while in use";
+        EXPECT_TRUE(rig.recognizer.resident()) << "never unmapped while in use";
         live->finish();
     }
-    EXPECT_EQ(rig.loads, 1);
+    EXPECT_EQ(rig.engine->unmaps, 0);
     rig.clock.advance(WhisperRecognizer::defaultIdleSeconds + 1);
-    EXPECT_FALSE(rig.recognizer.loaded());
+    EXPECT_FALSE(rig.recognizer.resident());
+    EXPECT_TRUE(rig.recognizer.loaded());
+    EXPECT_EQ(rig.engine->unmaps, 1);
+    // The next dictation maps them in again before it decodes; the checkpoint is not loaded again.
+    const int maps = rig.engine->maps;
+    rig.recognizer.startLive(QStringLiteral("en-US"))->finish();
+    EXPECT_EQ(rig.engine->maps, maps + 1);
+    EXPECT_TRUE(rig.recognizer.resident());
+    EXPECT_EQ(rig.loads, 1);
+}
+
+TEST(WhisperRecognizer, AReplacedOrRemovedCheckpointIsNotKept)
+{
+    Rig rig;
     rig.recognizer.prepare(QStringLiteral("en-US"));
-    EXPECT_EQ(rig.loads, 2);
+    rig.path = QStringLiteral("/models/base"); // another checkpoint chosen meanwhile
+    rig.recognizer.startLive(QStringLiteral("en-US"))->finish();
+    EXPECT_EQ(rig.loads, 2) << "the press loads the one to use now";
+
+    rig.present = false; // then removed
+    rig.clock.advance(WhisperRecognizer::defaultIdleSeconds + 1);
+    EXPECT_FALSE(rig.recognizer.loaded()) << "its mapping would hold the removed files";
 }
 
 TEST(WhisperRecognizer, PreparingInTheBackgroundLoadsOnceWithoutBlockingTheCaller)
@@ -293,6 +316,23 @@ TEST(WhisperRecognizer, PreparingInTheBackgroundLoadsOnceWithoutBlockingTheCalle
     recognizer.prepareInBackground(QStringLiteral("en-US"));
     while (loads < 2)
         std::this_thread::yield();
+
+    // Prepared with no press under way: loaded and run once, the weights then left out of the
+    // process until a press.
+    auto quiet = std::make_shared<ScriptedEngine>();
+    WhisperRecognizer idle(
+        [] { return std::optional<ModelFolder>(ModelFolder{QStringLiteral("/models/tiny"), {}, Precision::f16}); },
+        [&](const ModelFolder&) -> std::shared_ptr<const WhisperEngine> { return quiet; },
+        [&](const ModelFolder&) { return quiet->codes; });
+    idle.prepareInBackground(QStringLiteral("en-US"));
+    while (quiet->unmaps == 0)
+        std::this_thread::yield();
+    EXPECT_TRUE(idle.loaded());
+    EXPECT_FALSE(idle.resident());
+    {
+        std::lock_guard lock(quiet->mutex);
+        EXPECT_EQ(quiet->lengths, std::vector<double>{1.0}) << "one short decode of quiet while preparing";
+    }
 
     // A load that fails is logged, not thrown, and the recognizer then has no model.
     WhisperRecognizer broken(
