@@ -7,7 +7,8 @@
 // repository or a folder) beside pocketsphinx on the same takes in the same run.
 // TOVIK_BENCH_ROUNDS sets the rounds (default 3), TOVIK_BENCH_PACE the speed of speech
 // (1 = real time; 0 sends all at once, which times a recording handed over whole),
-// TOVIK_BENCH_KINDS the kinds of take to run ("short,last-word,30s,2min"), TOVIK_BENCH_ENGINES
+// TOVIK_BENCH_KINDS the kinds of take to run ("short,last-word,30s,2min,30s-last-word,
+// 2min-last-word": the long ones also let go at their last word), TOVIK_BENCH_ENGINES
 // the engines ("on-device,pocketsphinx", the default; "on-device" alone to compare two
 // builds or settings of the engine quickly).
 // TOVIK_BENCH_FIRST=1 times instead the first dictation of this fresh process (one short
@@ -86,6 +87,13 @@ std::pair<double, QString> dictate(const AppleSpeechProvider& engine, const Take
     wait.start();
     const QString text = stream->finish().text;
     return {double(wait.nsecsElapsed()) / 1e6, text};
+}
+
+// The long take let go at its last word, as the short ones of that kind.
+Take atLastWord(Take take)
+{
+    take.samples.resize(lastWordEnd(take.samples));
+    return take;
 }
 
 double seconds(const char* name, double fallback)
@@ -179,6 +187,8 @@ int main(int argc, char** argv)
         {QStringLiteral("last-word"), librivoxReleasedAtLastWord()},
         {QStringLiteral("30s"), {librivoxLongTake(QStringLiteral("30s"), 1)}},
         {QStringLiteral("2min"), {librivoxLongTake(QStringLiteral("2min"), 4)}},
+        {QStringLiteral("30s-last-word"), {atLastWord(librivoxLongTake(QStringLiteral("30s"), 1))}},
+        {QStringLiteral("2min-last-word"), {atLastWord(librivoxLongTake(QStringLiteral("2min"), 4))}},
     };
     if (const QStringList only = qEnvironmentVariable("TOVIK_BENCH_KINDS").split(u',', Qt::SkipEmptyParts); !only.isEmpty())
         std::erase_if(kinds, [&](const Kind& kind) { return !only.contains(kind.name); });

@@ -44,7 +44,8 @@ struct OnDeviceStream::State : std::enable_shared_from_this<State> {
     QString partial;
     STTFinishTiming timing;
 
-    // Worker only.
+    // Set and dropped by the worker, under the mutex (finish() tells it the take has ended
+    // from the caller's thread); used by the worker.
     std::unique_ptr<LiveRecognition> live;
     std::optional<STTError> failure;
 
@@ -76,6 +77,13 @@ struct OnDeviceStream::State : std::enable_shared_from_this<State> {
         }
     }
 
+    void dropLive()
+    {
+        std::unique_ptr<LiveRecognition> dropped;
+        std::lock_guard lock(mutex);
+        dropped = std::move(live);
+    }
+
     bool isCancelled()
     {
         std::lock_guard lock(mutex);
@@ -85,8 +93,9 @@ struct OnDeviceStream::State : std::enable_shared_from_this<State> {
     void start()
     {
         try {
-            live = recognizer->startLive(localeID, microphone);
+            std::unique_ptr<LiveRecognition> made = recognizer->startLive(localeID, microphone);
             std::lock_guard lock(mutex);
+            live = std::move(made);
             timing.ready = Clock::current().uptime();
         } catch (const RecognitionError& error) {
             failure = describe(error.failure());
@@ -113,14 +122,14 @@ struct OnDeviceStream::State : std::enable_shared_from_this<State> {
             partial = text;
         } catch (const RecognitionError& error) {
             failure = describe(error.failure());
-            live.reset();
+            dropLive();
         }
     }
 
     void end(const Continuation<Transcript>& completion)
     {
         if (isCancelled()) {
-            live.reset();
+            dropLive();
             completion.resumeThrowing(STTError::cancelled());
             return;
         }
@@ -133,7 +142,7 @@ struct OnDeviceStream::State : std::enable_shared_from_this<State> {
             if (const std::vector<std::int16_t> left = takePending(); !left.empty())
                 live->feed(left);
             const RecognitionResult result = live->finish();
-            live.reset();
+            dropLive();
             {
                 std::lock_guard lock(mutex);
                 timing.firstByte = Clock::current().uptime();
@@ -143,7 +152,7 @@ struct OnDeviceStream::State : std::enable_shared_from_this<State> {
                 languages.append(language);
             completion.resume(Transcript{result.text, result.words, languages, provider, model, STTMode::streaming});
         } catch (const RecognitionError& error) {
-            live.reset();
+            dropLive();
             completion.resumeThrowing(describe(error.failure()));
         }
     }
@@ -160,7 +169,7 @@ struct OnDeviceStream::State : std::enable_shared_from_this<State> {
         }
         if (toAnswer)
             toAnswer->resumeThrowing(STTError::cancelled());
-        post([self = shared_from_this()] { self->live.reset(); });
+        post([self = shared_from_this()] { self->dropLive(); });
     }
 };
 
@@ -219,6 +228,8 @@ Transcript OnDeviceStream::finish()
         m_state->finishing = true;
         m_state->waiting = completion;
         m_state->timing.sent = Clock::current().uptime();
+        if (m_state->live)
+            m_state->live->ending();
     }
     const std::weak_ptr<State> weak = m_state;
     const STTProviderKit::CallerCancelHook hook([weak] {

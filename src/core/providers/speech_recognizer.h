@@ -59,6 +59,9 @@ public:
     virtual QString partialText() const = 0;
     // Recognises what is left and gives the final result (trimmed). Throws RecognitionError.
     virtual RecognitionResult finish() = 0;
+    // Says, from any thread, that the take has ended and finish() is coming: work under way
+    // that pays only while the user goes on speaking stops.
+    virtual void ending() {}
 };
 
 // The on-device speech recognizer the on-device engine drives. One implementation runs

@@ -3,6 +3,7 @@
 #include "core/whisper/kernels.h"
 #include "core/whisper/whisper_weights.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -124,6 +125,16 @@ const std::vector<float>& DecoderSession::feed(std::span<const int> tokens)
 void DecoderSession::logits(const float* hidden, float* out) const
 {
     apply(m_weights.tokens, hidden, 1, out);
+}
+
+void DecoderSession::logits(const float* hidden, int rows, float* out) const
+{
+    apply(m_weights.tokens, hidden, rows, out);
+}
+
+void DecoderSession::rewind(int position)
+{
+    m_position = std::clamp(position, 0, m_position);
 }
 
 } // namespace tovik::whisper

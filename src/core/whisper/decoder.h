@@ -22,6 +22,11 @@ public:
     const std::vector<float>& feed(std::span<const int> tokens);
     // The logits [vocabulary] of one hidden row: its product with the token embedding.
     void logits(const float* hidden, float* out) const;
+    // The same for `rows` rows at once [rows][vocabulary], reading the embedding once.
+    void logits(const float* hidden, int rows, float* out) const;
+    // Forgets the positions from `position` on (at most the current one): the next feed
+    // writes there.
+    void rewind(int position);
 
     int position() const { return m_position; }
 

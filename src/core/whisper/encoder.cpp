@@ -52,7 +52,7 @@ void encoderAttention(const Attention& attention, const float* x, int frames, in
 } // namespace
 
 std::vector<float> encode(const WhisperWeights& weights, const WhisperConfig& config, const LogMelSpectrogram& mel,
-                          int frames)
+                          int frames, const std::function<bool()>& goOn)
 {
     const int width = config.width;
     const int melFrames = 2 * frames;
@@ -74,6 +74,8 @@ std::vector<float> encode(const WhisperWeights& weights, const WhisperConfig& co
     std::vector<float> normed(size), out(size);
     std::vector<float> hidden(std::size_t(frames) * config.encoderFfn);
     for (const EncoderLayer& layer : weights.encoderLayers) {
+        if (goOn && !goOn())
+            return {};
         kernels::layerNorm(x.data(), normed.data(), frames, width, layer.attentionNorm.gamma, layer.attentionNorm.beta);
         encoderAttention(layer.attention, normed.data(), frames, width, config.encoderHeads, out.data());
         kernels::add(x.data(), out.data(), size);

@@ -30,13 +30,18 @@ struct GreedyDecode {
     // The five highest logits after the prompt, as the decoder gives them.
     std::vector<int> firstTop;
     std::vector<float> firstTopLogits;
+    // The draft's tokens the decode kept.
+    int draftKept = 0;
 };
 
 // Greedy decoding after `prompt`, whose token at `startIndex` is <|startoftranscript|>, of at
 // most `maxTokens` tokens; it stops early once `stopAfter` (when given) says so of the text
-// tokens so far, as it is asked after each.
+// tokens so far, as it is asked after each. `draft`: the text tokens an earlier decode of the
+// same audio's beginning gave; those the decode would choose anyway are taken from one
+// batched pass instead of a step each, so the tokens are the same as without it.
 GreedyDecode decodeGreedy(DecoderSession& session, const LogitRules& rules, std::span<const int> prompt,
                           int startIndex, int maxTokens,
-                          const std::function<bool(std::span<const int>)>& stopAfter = {});
+                          const std::function<bool(std::span<const int>)>& stopAfter = {},
+                          std::span<const int> draft = {});
 
 } // namespace tovik::whisper

@@ -164,7 +164,9 @@ Pass decodeOnce(const LoadedModel& model, std::span<const float> samples, const 
     const std::vector<int> prompt = promptFor(model, options, startIndex);
     const auto started = std::chrono::steady_clock::now();
     const LogMelSpectrogram mel = logMel(samples, model.config().mels, 2 * frames);
-    const std::vector<float> encoded = encode(model.weights(), model.config(), mel, frames);
+    const std::vector<float> encoded = encode(model.weights(), model.config(), mel, frames, options.goOn);
+    if (encoded.empty())
+        throw Abandoned{};
     pass.result.encoderMilliseconds = millisecondsSince(started);
     pass.result.encodedFrames = frames;
 
@@ -175,11 +177,15 @@ Pass decodeOnce(const LoadedModel& model, std::span<const float> samples, const 
     const std::function<bool(int)> endsASentence = [&](int token) { return endsSentence(model.tokenizer(), token); };
     // A cut window's decode that has just said its sentence again is done: the copy is
     // dropped below, and each token more costs a step.
-    const auto againAfterItsEnd = [&](std::span<const int> tokens) {
-        return saidAgainAfterItsEnd(tokens, endsASentence, isWord);
+    const auto stopAfter = [&](std::span<const int> tokens) {
+        if (options.goOn && !options.goOn())
+            throw Abandoned{};
+        return capByLength && saidAgainAfterItsEnd(tokens, endsASentence, isWord);
     };
     GreedyDecode decode = decodeGreedy(session, model.rules(), prompt, startIndex, cap,
-                                       capByLength ? std::function<bool(std::span<const int>)>(againAfterItsEnd) : nullptr);
+                                       capByLength || options.goOn ? std::function<bool(std::span<const int>)>(stopAfter)
+                                                                   : nullptr,
+                                       options.draft);
     pass.result.decoderMilliseconds = millisecondsSince(decodeStarted);
 
     // On a cut window the decoder may begin its last sentence again, once or until the cap:
@@ -229,7 +235,8 @@ DecodeResult transcribe(const WhisperModel& model, std::span<const float> sample
         return decodeOnce(loaded, heard, options, loaded.config().sourcePositions, false).result;
 
     Pass cut = decodeOnce(loaded, heard, options, cutWindowFrames(heard.size()), true);
-    if (cut.result.encodedFrames >= loaded.config().sourcePositions || !needsFullWindow(cut.result, cut.hitCap))
+    if (options.window == DecodeOptions::Window::guess || cut.result.encodedFrames >= loaded.config().sourcePositions
+        || !needsFullWindow(cut.result, cut.hitCap))
         return cut.result;
     Pass full = decodeOnce(loaded, heard, options, loaded.config().sourcePositions, true);
     full.result.fullWindow = true;

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -49,12 +50,22 @@ struct DecodeOptions {
     // Encoded favoured phrases, fed after <|startofprev|> (at most half the decoder's context).
     std::vector<int> prompt;
     // Encode only the frames that hold audio (with a margin and a floor), or the whole 30 s
-    // window as the reference does.
-    enum class Window { cut, full };
+    // window as the reference does; `guess`: the cut window alone, never decoded again on the
+    // full one (a draft for a later decode, not a text anyone reads).
+    enum class Window { cut, full, guess };
     Window window = Window::cut;
     // Filled when given: what the golden files compare stage by stage.
     struct Trace* trace = nullptr;
+    // The text tokens an earlier decode of this audio's beginning gave (see decodeGreedy):
+    // a guess that makes the decode cheaper, never different.
+    std::vector<int> draft;
+    // Asked between the encoder's layers and the decoder's steps when given: false gives up
+    // the decode (Abandoned is thrown), for work that pays only if the user goes on.
+    std::function<bool()> goOn;
 };
+
+// Thrown when DecodeOptions::goOn said to stop.
+struct Abandoned {};
 
 // The intermediate figures of one decode, for the comparison with the reference.
 struct Trace {

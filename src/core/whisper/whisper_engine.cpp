@@ -71,17 +71,26 @@ QStringList folderLanguages(const ModelFolder& folder)
     return Tokenizer::load(folder.path).languages();
 }
 
-QString transcribeTake(const WhisperEngine& engine, std::span<const float> samples, const DecodeOptions& options)
+QString transcribeTake(const WhisperEngine& engine, std::span<const float> samples, const DecodeOptions& options,
+                       std::vector<int>* tokens)
 {
+    if (tokens)
+        tokens->clear();
     const std::optional<SampleRange> speech = speechSpan(samples);
     if (!speech)
         return QString();
     const std::span<const float> spoken = samples.subspan(speech->begin, speech->size());
+    const std::vector<SampleRange> pieces = windowPieces(spoken);
     QStringList texts;
-    for (const SampleRange& piece : windowPieces(spoken)) {
-        const DecodeResult result = engine.decode(spoken.subspan(piece.begin, piece.size()), options);
-        if (!heardNothing(result))
-            texts.append(result.text.trimmed());
+    DecodeOptions each = options;
+    for (const SampleRange& piece : pieces) {
+        DecodeResult result = engine.decode(spoken.subspan(piece.begin, piece.size()), each);
+        each.draft.clear(); // it guesses the beginning only
+        if (heardNothing(result))
+            continue;
+        texts.append(result.text.trimmed());
+        if (tokens && pieces.size() == 1)
+            *tokens = std::move(result.tokens);
     }
     return texts.join(u' ').trimmed();
 }

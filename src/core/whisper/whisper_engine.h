@@ -36,6 +36,8 @@ QStringList folderLanguages(const ModelFolder& folder);
 
 // The text of a whole take of any length: the quiet around the speech cut off, the rest
 // decoded in pieces that fit the window, pieces the model judges to hold no speech dropped.
-QString transcribeTake(const WhisperEngine& engine, std::span<const float> samples, const DecodeOptions& options);
+// `tokens`, when given, gets the text tokens of a take that fit one window (none otherwise).
+QString transcribeTake(const WhisperEngine& engine, std::span<const float> samples, const DecodeOptions& options,
+                       std::vector<int>* tokens = nullptr);
 
 } // namespace tovik::whisper

@@ -5,6 +5,7 @@
 #include "core/concurrency/idle_release.h"
 #include "core/log/log.h"
 #include "core/memory/freed_heap.h"
+#include "core/pipeline/vad.h"
 #include "core/providers/legacy_speech.h"
 #include "core/whisper/log_mel.h"
 #include "core/whisper/speech_span.h"
@@ -14,6 +15,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -28,6 +31,23 @@ constexpr qint64 maxAudioBytes = 3600LL * PCM::sampleRate * 2 + 4096;
 // that finds the last pause starts the decode the release then waits on, and looking every
 // 0.25 s started it 0.1 s later on average (the look itself is a fraction of a millisecond).
 constexpr std::size_t lookEvery = sampleRate / 10;
+// New audio in the stretch under way before its text is guessed again while the user goes
+// on: the guess is the draft the stretch's decode after the release checks in one pass
+// instead of a step per token.
+constexpr std::size_t guessEvery = sampleRate;
+
+// How far below the loudest frame of the stretch before it the rest of a take may stay and
+// still be decoded.
+constexpr float quieterThanSpeech = 25.0f;
+
+float loudest(std::span<const float> samples)
+{
+    const std::vector<float> levels = VAD::frameLevels(samples, sampleRate);
+    return levels.empty() ? -100.0f : *std::max_element(levels.begin(), levels.end());
+}
+
+// Quiet at the end of the stretch, in seconds, past which the user is taken to have paused.
+constexpr double speakingGap = 0.1;
 
 RecognitionError failure(int code, const QString& description)
 {
@@ -268,26 +288,72 @@ public:
             commit(std::span<const float>(m_pending).first(*end));
             m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(*end));
         }
+        if (m_pending.size() >= m_guessed + guessEvery && stillSpeaking())
+            guess();
     }
 
     QString partialText() const override { return m_texts.join(u' '); }
 
     RecognitionResult finish() override
     {
-        commit(m_pending);
+        if (heardAfterTheLastStretch())
+            commit(m_pending);
         m_pending.clear();
         return RecognitionResult{true, m_texts.join(u' ').trimmed(), {}};
     }
 
+    void ending() override { m_ending = true; }
+
 private:
     void commit(std::span<const float> samples)
     {
+        DecodeOptions options = m_options;
+        options.draft = std::exchange(m_draft, {});
+        m_guessed = 0;
         try {
-            const QString text = transcribeTake(*m_use, samples, m_options);
-            if (!text.isEmpty())
+            const QString text = transcribeTake(*m_use, samples, options);
+            if (!text.isEmpty()) {
                 m_texts.append(text);
+                m_stretchPeak = loudest(samples);
+            }
         } catch (const Error& error) {
             throw failure(3, error.description());
+        }
+    }
+
+    // Whether what follows the last stretch may hold speech: a word after a pause in the same
+    // take is seldom far quieter than the words before it, a breath or a click is (the rest
+    // the release decoded for nothing was 28 dB below them, and the model heard nothing in it).
+    bool heardAfterTheLastStretch() const
+    {
+        return !m_stretchPeak || loudest(m_pending) >= *m_stretchPeak - quieterThanSpeech;
+    }
+
+    // Whether the stretch ends in speech: at a pause its decode may be due at the next look,
+    // and a guess then would only hold it up.
+    bool stillSpeaking() const
+    {
+        const QList<VAD::Segment> found = VAD::segments(m_pending, sampleRate);
+        return !found.isEmpty() && double(m_pending.size()) / sampleRate - found.last().end < speakingGap;
+    }
+
+    // The text of the stretch so far, as the draft of its decode to come.
+    void guess()
+    {
+        if (m_ending)
+            return;
+        m_guessed = m_pending.size();
+        DecodeOptions options = m_options;
+        options.window = DecodeOptions::Window::guess;
+        options.draft = m_draft;
+        options.goOn = [this] { return !m_ending; };
+        try {
+            std::vector<int> tokens;
+            transcribeTake(*m_use, m_pending, options, &tokens);
+            m_draft = std::move(tokens);
+        } catch (const Abandoned&) {
+        } catch (const Error& error) {
+            Log::error(QStringLiteral("On-device speech: the text so far could not be guessed: ") + error.description());
         }
     }
 
@@ -296,6 +362,12 @@ private:
     std::vector<float> m_pending;
     std::size_t m_unlooked = 0;
     QStringList m_texts;
+    // The stretch's length when its text was last guessed, and that guess.
+    std::size_t m_guessed = 0;
+    std::vector<int> m_draft;
+    std::atomic<bool> m_ending = false;
+    // The loudest frame of the stretch last transcribed (dB).
+    std::optional<float> m_stretchPeak;
 };
 
 } // namespace

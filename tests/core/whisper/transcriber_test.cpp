@@ -346,6 +346,64 @@ TEST(WhisperTranscriber, CallsFromTwoThreadsTakeTurnsAndGiveTheSameResults)
     EXPECT_EQ(here.text, alone.text);
 }
 
+TEST(WhisperTranscriber, ADraftChangesNoTokenWhateverItHolds)
+{
+    const auto set = englishModel();
+    if (!set)
+        GTEST_SKIP() << "TOVIK_TEST_WHISPER_MODEL names no English-only model folder";
+    QTemporaryDir converted;
+    const auto model = WhisperModel::load({set->folder, converted.path(), Precision::f16});
+    const int endOfText = model->tokenizer().specials().endOfText;
+    for (const QString& clip : {QStringLiteral("ps_goforward.wav"), QStringLiteral("ps_librivox_0870.wav")}) {
+        SCOPED_TRACE(clip.toStdString());
+        const std::vector<float> samples = ref::clipSamples(clip);
+        const DecodeResult plain = transcribe(*model, samples, {});
+        ASSERT_GT(plain.tokens.size(), 4u);
+        const std::vector<int> half(plain.tokens.begin(), plain.tokens.begin() + std::ptrdiff_t(plain.tokens.size() / 2));
+        std::vector<int> wrongFirst = plain.tokens;
+        wrongFirst[0] = wrongFirst[1];
+        std::vector<int> runsOn = plain.tokens;
+        runsOn.insert(runsOn.end(), plain.tokens.begin(), plain.tokens.end());
+        std::vector<int> special = half;
+        special.push_back(endOfText);
+        special.insert(special.end(), plain.tokens.begin() + std::ptrdiff_t(half.size()), plain.tokens.end());
+        // A word said otherwise, one more and one less in the middle: the draft picks up after it.
+        const std::size_t middle = plain.tokens.size() / 2;
+        std::vector<int> otherWord = plain.tokens;
+        otherWord[middle] = plain.tokens[0];
+        std::vector<int> oneMore = plain.tokens;
+        oneMore.insert(oneMore.begin() + std::ptrdiff_t(middle), plain.tokens[0]);
+        std::vector<int> oneLess = plain.tokens;
+        oneLess.erase(oneLess.begin() + std::ptrdiff_t(middle));
+        const std::vector<int> drafts[] = {plain.tokens, half,    wrongFirst, runsOn, special, std::vector<int>(400, 1),
+                                           otherWord,    oneMore, oneLess};
+        for (const std::vector<int>& draft : drafts) {
+            DecodeOptions options;
+            options.draft = draft;
+            const DecodeResult guided = transcribe(*model, samples, options);
+            EXPECT_EQ(guided.tokens, plain.tokens) << draft.size();
+            EXPECT_EQ(guided.text, plain.text);
+        }
+    }
+}
+
+TEST(WhisperTranscriber, ADecodeToldToStopIsAbandoned)
+{
+    const auto set = englishModel();
+    if (!set)
+        GTEST_SKIP() << "TOVIK_TEST_WHISPER_MODEL names no English-only model folder";
+    const auto model = WhisperModel::load({set->folder, {}, Precision::f16});
+    const std::vector<float> samples = ref::clipSamples(QStringLiteral("ps_librivox_0870.wav"));
+    // Stopped in the encoder, then in the decoder after its first tokens.
+    for (const int asked : {1, 12}) {
+        int calls = 0;
+        DecodeOptions options;
+        options.goOn = [&] { return ++calls < asked; };
+        EXPECT_THROW(transcribe(*model, samples, options), Abandoned) << asked;
+        EXPECT_EQ(calls, asked);
+    }
+}
+
 TEST(WhisperTranscriber, ADamagedModelFolderIsRefusedWithTheFilesName)
 {
     const auto set = englishModel();

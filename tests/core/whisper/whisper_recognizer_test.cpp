@@ -22,10 +22,10 @@ namespace {
 // Audio made of tones (standing in for speech) and silence, at 16 kHz.
 class Take {
 public:
-    Take& voice(double seconds)
+    Take& voice(double seconds, float level = 0.2f)
     {
         for (int i = 0; i < int(seconds * sampleRate); ++i)
-            m_samples.push_back(0.2f * float(std::sin(2 * M_PI * 220 * m_samples.size() / sampleRate))
+            m_samples.push_back(level * float(std::sin(2 * M_PI * 220 * m_samples.size() / sampleRate))
                                 * (0.6f + 0.4f * float(std::sin(2 * M_PI * 3 * m_samples.size() / sampleRate))));
         return *this;
     }
@@ -54,9 +54,17 @@ public:
     DecodeResult decode(std::span<const float> samples, const DecodeOptions& options) const override
     {
         std::lock_guard lock(mutex);
-        lengths.push_back(double(samples.size()) / sampleRate);
-        language = options.language;
         DecodeResult result;
+        if (options.window == DecodeOptions::Window::guess) {
+            // A guess of the stretch so far, told apart by its one token.
+            guesses.push_back(double(samples.size()) / sampleRate);
+            result.tokens = {int(guesses.size())};
+            result.text = QStringLiteral(" guess");
+            return result;
+        }
+        lengths.push_back(double(samples.size()) / sampleRate);
+        drafts.push_back(options.draft);
+        language = options.language;
         result.text = QStringLiteral(" piece%1").arg(lengths.size());
         result.noSpeechProbability = silentAnswers ? 0.9f : 0.01f;
         result.averageLogProbability = silentAnswers ? -1.5f : -0.2f;
@@ -72,6 +80,8 @@ public:
     bool silentAnswers = false;
     mutable std::mutex mutex;
     mutable std::vector<double> lengths;
+    mutable std::vector<double> guesses;
+    mutable std::vector<std::vector<int>> drafts;
     mutable QString language;
 };
 
@@ -167,16 +177,54 @@ TEST(WhisperRecognizer, LiveTranscribesFinishedStretchesWhileTheUserSpeaks)
     // The first stretch is done before the release.
     ASSERT_EQ(rig.engine->lengths.size(), 1u);
     EXPECT_EQ(live->partialText(), QStringLiteral("piece1"));
-    const auto second = Take().voice(1.5).quiet(0.3).pcm();
-    live->feed(second);
+    // While the user speaks, the stretch under way is guessed about once a second.
+    EXPECT_GE(rig.engine->guesses.size(), 2u);
+    EXPECT_LE(rig.engine->guesses.size(), 4u);
+    const std::size_t guessed = rig.engine->guesses.size();
+    EXPECT_EQ(rig.engine->drafts[0], std::vector<int>{int(guessed)}) << "its decode had the last guess";
+    live->feed(Take().voice(1.5).pcm());
+    ASSERT_EQ(rig.engine->guesses.size(), guessed + 1);
+    EXPECT_GE(rig.engine->guesses.back(), 1.5) << "all of the stretch so far";
+    // A stretch that ends in a pause is not guessed: its decode may be due.
+    live->feed(Take().voice(0.6).quiet(0.25).pcm());
+    EXPECT_EQ(rig.engine->guesses.size(), guessed + 1);
     const RecognitionResult result = live->finish();
     ASSERT_EQ(rig.engine->lengths.size(), 2u);
-    // The release paid only for the last stretch.
-    EXPECT_LT(rig.engine->lengths[1], 2.5);
+    // The release paid only for the last stretch, with its guess as the draft.
+    EXPECT_LT(rig.engine->lengths[1], 3.0);
+    EXPECT_EQ(rig.engine->drafts[1], std::vector<int>{int(guessed + 1)});
     EXPECT_TRUE(result.isFinal);
     EXPECT_EQ(result.text, QStringLiteral("piece1 piece2"));
     EXPECT_EQ(rig.engine->language, QStringLiteral("en"));
     EXPECT_EQ(rig.loads, 1);
+}
+
+TEST(WhisperRecognizer, ARestFarQuieterThanTheStretchBeforeItIsNotDecoded)
+{
+    // A word at the level of the ones before it is decoded; a sound 30 dB below them is not.
+    for (const auto& [level, decodes] : {std::pair{0.2f, 2u}, std::pair{0.006f, 1u}}) {
+        SCOPED_TRACE(level);
+        Rig rig;
+        auto live = rig.recognizer.startLive(QStringLiteral("en-US"));
+        live->feed(Take().quiet(0.3).voice(3).quiet(0.8).pcm());
+        ASSERT_EQ(rig.engine->lengths.size(), 1u);
+        live->feed(Take().voice(0.4, level).quiet(0.2).pcm());
+        live->finish();
+        EXPECT_EQ(rig.engine->lengths.size(), decodes);
+    }
+}
+
+TEST(WhisperRecognizer, NoGuessIsMadeOnceTheTakeIsEnding)
+{
+    Rig rig;
+    auto live = rig.recognizer.startLive(QStringLiteral("en-US"));
+    live->feed(Take().quiet(0.2).voice(1.2).pcm());
+    ASSERT_EQ(rig.engine->guesses.size(), 1u);
+    live->ending();
+    live->feed(Take().voice(1.5).pcm());
+    EXPECT_EQ(rig.engine->guesses.size(), 1u);
+    EXPECT_EQ(live->finish().text, QStringLiteral("piece1"));
+    EXPECT_EQ(rig.engine->drafts.at(0), std::vector<int>{1}) << "the last guess is still the draft";
 }
 
 TEST(WhisperRecognizer, QuietOrSilentJudgedTakesGiveNoText)
