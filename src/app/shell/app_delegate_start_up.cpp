@@ -248,8 +248,8 @@ void AppDelegate::offerGnomeShortcut()
     Log::info(QStringLiteral("GNOME without the GlobalShortcuts portal: Settings offers to make the shortcut"));
     GnomeShortcut::offer() = [] {
         ProcessGSettingsTool gsettings;
-        // Our own executable, never a path from outside.
-        return GnomeShortcut::make(gsettings, QCoreApplication::applicationFilePath(), GnomeShortcut::keys);
+        // Our own executable (or the AppImage it runs from), never a path from outside.
+        return GnomeShortcut::make(gsettings, ProgramFile::own(), GnomeShortcut::keys);
     };
 }
 
