@@ -245,6 +245,8 @@ private:
     bool m_refusedSecureFocus = false;
     // Whether the last paste was seen to change the field it went to.
     bool m_arrived = false;
+    // Whether the last paste was typed key by key rather than pasted.
+    bool m_typed = false;
     bool m_keptOffClipboard = false;
     ClipboardLedger m_ledger;
     LastInsertion m_last;
