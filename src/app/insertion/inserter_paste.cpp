@@ -324,7 +324,7 @@ void Inserter::postPaste(PasteRun& run, PasteFlow::Sight& sight)
         run.onDispatch();
 }
 
-void Inserter::see(const PasteRun& run, PasteFlow::State state, PasteFlow::Sight& sight)
+void Inserter::see(PasteRun& run, PasteFlow::State state, PasteFlow::Sight& sight)
 {
     using State = PasteFlow::State;
     sight.now = m_services.waiter.uptime();
@@ -347,9 +347,15 @@ void Inserter::see(const PasteRun& run, PasteFlow::State state, PasteFlow::Sight
         }
         break;
     case State::checkingPlacement:
-    case State::checkingTyped:
         sight.placed = placedRange(run.text, run.target).has_value();
         break;
+    case State::checkingTyped: {
+        sight.placed = placedRange(run.text, run.target).has_value();
+        const auto now = fingerprint(run.target.element);
+        sight.changed = now != run.lastSeen;
+        run.lastSeen = now;
+        break;
+    }
     case State::typing:
         sight.typing = m_services.poster.typing();
         break;

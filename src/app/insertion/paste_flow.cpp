@@ -151,8 +151,11 @@ PasteFlow::Step PasteFlow::fromTyped(const Sight& sight)
         m_arrived = true;
         return finish(Outcome::posted, Return::settle);
     }
-    // The field shows the last key a moment after it went out.
-    if (sight.now - m_since < arriveLimit)
+    // The desktop passes keys on at its own pace, behind ours: the text is waited for as long as
+    // the field keeps growing, and a moment after it last changed.
+    if (sight.changed == true)
+        m_since = sight.now;
+    if (sight.now - m_since < arriveLimit && sight.now - m_posted < typingBase + 2 * typingPerCharacter * double(m_setup.length))
         return wait(readPoll);
     return finish(Outcome::unread, Return::none,
                   QStringLiteral("Typed, but the field does not show the text as sent: it stays in History"), true);

@@ -72,7 +72,8 @@ public:
         Outcome focus = Outcome::posted;  // posting: posted, or why the key did not go
         bool fieldReadable = false;       // posting: the field could be read before the key
         bool read = false;                // awaitingRead: the target asked for the text
-        std::optional<bool> changed;      // awaitingField, settling: the field changed; none when unreadable
+        std::optional<bool> changed;      // awaitingField, settling: the field changed; none when unreadable;
+                                          // checkingTyped: it changed since the last look
         bool placed = false;              // checkingPlacement, checkingTyped: the text stands before the caret
         bool typing = false;              // typing: keys of the text are still going out
     };

@@ -33,6 +33,8 @@ struct World {
     bool typed = false;
     qint64 length = 20;
     std::optional<double> typingFor = 0.3;
+    // The field keeps growing until this long after the key (the desktop behind our keys).
+    double typedLandsAfter = 0;
 };
 
 struct Ran {
@@ -112,6 +114,11 @@ Ran drive(const World& w)
         sight.changed = w.fieldReadable ? std::optional(since(posted, w.showAfter)) : std::nullopt;
         sight.placed = w.placed;
         sight.typing = posted && !since(posted, w.typingFor);
+        if (w.typed && flow.state() == State::checkingTyped) {
+            const bool landed = since(posted, w.typedLandsAfter);
+            sight.changed = !landed;
+            sight.placed = w.placed && landed;
+        }
         step = flow.next(sight);
         mark();
     }
@@ -194,6 +201,8 @@ TEST(PasteFlow, EachWorldEndsInItsOwnWay)
          Outcome::unread, Return::none, false, 0.8, 1, "saving claiming posting typing checkingTyped"},
         {"a long text typed for seconds", with([](World& w) { w.typed = true; w.seesRequests = false; w.placed = true; w.length = 500; w.typingFor = 8.0; }),
          Outcome::posted, Return::settle, true, 8.0, 1, "saving claiming posting typing checkingTyped"},
+        {"the desktop passes the keys on a second behind ours", with([](World& w) { w.typed = true; w.seesRequests = false; w.placed = true; w.typedLandsAfter = 1.3; }),
+         Outcome::posted, Return::settle, true, 1.3, 1, "saving claiming posting typing checkingTyped"},
         {"typing that never ends", with([](World& w) { w.typed = true; w.seesRequests = false; w.placed = true; w.typingFor = std::nullopt; }),
          Outcome::unread, Return::none, false, 2.0, 1, "saving claiming posting typing"},
         {"a password field took the focus", with([](World& w) { w.focus = Outcome::secureField; }),
