@@ -9,7 +9,8 @@
 // Run on a desktop of its own, one at a time (each needs the portal's consent, given in its dialog):
 //   tests/desktop/run_gnome_desktop.sh build/bench/bench_portal_typing build/tovik
 //   tests/desktop/run_kde_desktop.sh build/bench/bench_portal_typing build/tovik
-// TOVIK_BENCH_STEPS (milliseconds, default "8,4,3,2,1") and TOVIK_BENCH_RUNS (default 3) change it.
+// TOVIK_BENCH_STEPS (milliseconds, default "8,4,3,2,1"), TOVIK_BENCH_RUNS (default 3) and
+// TOVIK_BENCH_EDITORS (programs, default all) change it; TOVIK_BENCH_SHOW prints what a broken run left.
 
 #include "platform/wayland/remote_desktop_keyboard.h"
 #include "portal_desktop.h"
@@ -87,7 +88,10 @@ int main(int argc, char** argv)
                 qPrintable(desktop), qint64(text.size()), runs, tovik::platform::RemoteDesktopKeyboard::defaultStepMs);
     std::printf("%-28s %8s %14s %18s %12s\n", "editor", "step ms", "whole runs", "mistakes / sent", "chars/s");
     int failed = 0;
+    const QString only = qEnvironmentVariable("TOVIK_BENCH_EDITORS");
     for (const Editor& editor : editors) {
+        if (!only.isEmpty() && !only.split(u',').contains(editor.program))
+            continue;
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.setStandardOutputFile(QProcess::nullDevice());
@@ -102,7 +106,7 @@ int main(int argc, char** argv)
             typing->setStepMs(step);
             Figures figures;
             for (int run = 0; run < runs; ++run) {
-                const PortalTyping::Typed typed = typing->type(text, [pid] { return Reader::longest(pid); });
+                const PortalTyping::Typed typed = typing->type(text, [pid] { return Reader::focused(pid); });
                 ++figures.runs;
                 figures.whole += typed.whole ? 1 : 0;
                 figures.mistakes += mistakes(text, typed.landed);

@@ -426,7 +426,7 @@ TEST(PortalTyping, EveryCharacterOfTheLayoutLandsInOrder)
         ASSERT_TRUE(process.waitForStarted(10000)) << program.program.toStdString() << " is missing (run scripts/setup.sh)";
         const qint64 pid = process.processId();
         ASSERT_TRUE(waitFor([&] { return Reader::active(pid) && !Reader::texts(pid).isEmpty(); }, 30)) << "no field of it in front";
-        const PortalTyping::Typed typed = typing.type(text, [pid] { return Reader::longest(pid); });
+        const PortalTyping::Typed typed = typing.type(text, [pid] { return Reader::focused(pid); });
         EXPECT_TRUE(typed.whole) << "sent \"" << text.toStdString() << "\", landed \"" << typed.landed.toStdString() << "\" ("
                                  << mistakes(text, typed.landed) << " mistakes)";
         std::printf("[figures] %s: every us character typed through the portal, %d mistakes in %lld, %.0f characters/s\n",

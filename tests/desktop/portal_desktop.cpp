@@ -61,6 +61,7 @@ QString giveConsent()
 {
     QString shown;
     bool shared = false;
+    bool switched = false;
     const bool found = waitFor(
         [&] {
             AtspiAccessible* desktop = atspi_get_desktop(0);
@@ -94,9 +95,11 @@ QString giveConsent()
                         const bool checked = states && atspi_state_set_contains(states, ATSPI_STATE_CHECKED);
                         if (states)
                             g_object_unref(states);
-                        if (toggle && !checked && text.contains(QStringLiteral("Remote Interaction"), Qt::CaseInsensitive))
+                        // Switched once: a second look may read its state before it changed, and
+                        // a second press would switch it off again.
+                        if (toggle && !checked && !switched && text.contains(QStringLiteral("Remote Interaction"), Qt::CaseInsensitive))
                             if (AtspiAction* action = atspi_accessible_get_action_iface(node)) {
-                                atspi_action_do_action(action, 0, nullptr);
+                                switched = atspi_action_do_action(action, 0, nullptr);
                                 g_object_unref(action);
                             }
                         if (!share && shareButton)

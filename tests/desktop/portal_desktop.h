@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atspi/atspi.h>
 #include <functional>
+#include <optional>
 
 namespace tovik::desktop {
 
@@ -46,6 +47,30 @@ struct Reader {
             }
         });
         return out;
+    }
+
+    // The text of its field that holds the keyboard focus; where none says so, the longest.
+    static QString focused(qint64 pid)
+    {
+        std::optional<QString> found;
+        visit(pid, [&](AtspiAccessible* node) {
+            const AtspiRole role = atspi_accessible_get_role(node, nullptr);
+            if (found || (role != ATSPI_ROLE_ENTRY && role != ATSPI_ROLE_TEXT))
+                return;
+            AtspiStateSet* states = atspi_accessible_get_state_set(node);
+            const bool focus = states && atspi_state_set_contains(states, ATSPI_STATE_FOCUSED);
+            if (states)
+                g_object_unref(states);
+            if (!focus)
+                return;
+            if (AtspiText* text = atspi_accessible_get_text_iface(node)) {
+                gchar* content = atspi_text_get_text(text, 0, -1, nullptr);
+                found = QString::fromUtf8(content ? content : "");
+                g_free(content);
+                g_object_unref(text);
+            }
+        });
+        return found.value_or(longest(pid));
     }
 
     // The longest of them: an editor's document, or its one line edit.

@@ -27,7 +27,7 @@ void plainKWrite()
     for (const QString& name : {QStringLiteral("/kwriterc"), QStringLiteral("/katepartrc")}) {
         QFile file(config + name);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write("[KTextEditor Document]\nAuto Brackets=false\n");
+            file.write("[KTextEditor Document]\nAuto Brackets=false\n\n[KTextEditor View]\nAuto Brackets=false\n");
     }
 }
 

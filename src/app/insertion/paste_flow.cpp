@@ -155,7 +155,7 @@ PasteFlow::Step PasteFlow::fromTyped(const Sight& sight)
     // the field keeps growing, and a moment after it last changed.
     if (sight.changed == true)
         m_since = sight.now;
-    if (sight.now - m_since < arriveLimit && sight.now - m_posted < typingBase + 2 * typingPerCharacter * double(m_setup.length))
+    if (sight.now - m_since < typedQuiet && sight.now - m_posted < typingBase + 2 * typingPerCharacter * double(m_setup.length))
         return wait(readPoll);
     return finish(Outcome::unread, Return::none,
                   QStringLiteral("Typed, but the field does not show the text as sent: it stays in History"), true);

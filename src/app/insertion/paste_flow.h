@@ -129,6 +129,9 @@ private:
     // what the slowest keyboard here takes (16 ms a character through GNOME's portal).
     static constexpr double typingBase = 1.0;
     static constexpr double typingPerCharacter = 0.05;
+    // How long a typed text's field may stand still before what it shows is taken as all that
+    // came: the desktop's keys can pause for a second under load.
+    static constexpr double typedQuiet = 1.5;
 
     Step afterKeys();
     // What each state makes of a sight.

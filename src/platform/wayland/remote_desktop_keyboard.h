@@ -49,8 +49,11 @@ public:
     std::function<void()> onReady;
 
     // Milliseconds between one key event and the next (a chord's keys, a typed text's presses
-    // and releases): measured on mutter 43 and KWin 5.27 by bench/portal_typing.
-    static constexpr int defaultStepMs = 8;
+    // and releases), from bench/portal_typing on mutter 43 and KWin 5.27: every character landed
+    // at 4 ms in GTK 3, GTK 4 and Qt editors on both (50-67 a second, against 30-40 at 8 ms); at
+    // 2-3 ms a Shift now and then went astray, and keys sent at once were dropped, repeated and
+    // left Shift latched on mutter.
+    static constexpr int defaultStepMs = 4;
     // Another step, for the benchmark that measures them.
     void setStepMs(int ms) { m_stepMs = ms; }
 

@@ -198,7 +198,7 @@ TEST(PasteFlow, EachWorldEndsInItsOwnWay)
         {"typed into a field that cannot be read", with([](World& w) { w.typed = true; w.seesRequests = false; w.fieldReadable = false; }),
          Outcome::posted, Return::settle, false, 0.3, 1, "saving claiming posting typing"},
         {"typed, but the field shows something else", with([](World& w) { w.typed = true; w.seesRequests = false; }),
-         Outcome::unread, Return::none, false, 0.8, 1, "saving claiming posting typing checkingTyped"},
+         Outcome::unread, Return::none, false, 1.8, 1, "saving claiming posting typing checkingTyped"},
         {"a long text typed for seconds", with([](World& w) { w.typed = true; w.seesRequests = false; w.placed = true; w.length = 500; w.typingFor = 8.0; }),
          Outcome::posted, Return::settle, true, 8.0, 1, "saving claiming posting typing checkingTyped"},
         {"the desktop passes the keys on a second behind ours", with([](World& w) { w.typed = true; w.seesRequests = false; w.placed = true; w.typedLandsAfter = 1.3; }),
