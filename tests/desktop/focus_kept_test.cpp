@@ -13,6 +13,8 @@
 #include "core/settings/tovik_settings.h"
 #include "fake_status_watcher.h"
 #include "kwin_fake_input.h"
+#include "portal_desktop.h"
+#include "portal_typing.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -38,48 +40,10 @@
 namespace tovik::desktop {
 namespace {
 
-const QString mutterService = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
-
-bool waitFor(const std::function<bool()>& done, double seconds)
-{
-    return test::waitUntil(done, std::chrono::milliseconds(qint64(seconds * 1000)));
-}
-
 QString tovikLog()
 {
     QFile file(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Tovik/tovik.log"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-bool onGnome()
-{
-    return qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':').contains(QStringLiteral("GNOME"));
-}
-
-// Until a first key mutter's seat has no keyboard and no window is active: a Shift tap through
-// its own remote desktop (no consent on its private API), its session kept for the test.
-QString tapShift()
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!onGnome())
-        return {};
-    const QDBusReply<QDBusObjectPath> session = bus.call(QDBusMessage::createMethodCall(
-        mutterService, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"), mutterService, QStringLiteral("CreateSession")));
-    if (!session.isValid())
-        return session.error().message();
-    const QString path = session.value().path();
-    const QString interface = mutterService + QStringLiteral(".Session");
-    const QDBusMessage started = bus.call(QDBusMessage::createMethodCall(mutterService, path, interface, QStringLiteral("Start")));
-    if (started.type() == QDBusMessage::ErrorMessage)
-        return started.errorMessage();
-    for (const bool down : {true, false}) {
-        QDBusMessage key = QDBusMessage::createMethodCall(mutterService, path, interface, QStringLiteral("NotifyKeyboardKeycode"));
-        key << uint(KEY_LEFTSHIFT) << down;
-        const QDBusMessage sent = bus.call(key);
-        if (sent.type() == QDBusMessage::ErrorMessage)
-            return sent.errorMessage();
-    }
-    return {};
 }
 
 int logCount(const QString& needle)
@@ -171,84 +135,6 @@ TEST(FocusKept, NothingOfTovikTakesTheEditorsFocus)
     tovik.terminate();
     tovik.waitForFinished(10000);
 }
-
-// What a screen reader reads of another program: the texts of its line edits and text views,
-// and whether one of its windows is the active one.
-struct Reader {
-    static QStringList texts(qint64 pid)
-    {
-        QStringList out;
-        visit(pid, [&](AtspiAccessible* node) {
-            const AtspiRole role = atspi_accessible_get_role(node, nullptr);
-            if (role != ATSPI_ROLE_ENTRY && role != ATSPI_ROLE_TEXT && role != ATSPI_ROLE_PASSWORD_TEXT)
-                return;
-            if (AtspiText* text = atspi_accessible_get_text_iface(node)) {
-                gchar* content = atspi_text_get_text(text, 0, -1, nullptr);
-                out.append(QString::fromUtf8(content ? content : ""));
-                g_free(content);
-                g_object_unref(text);
-            }
-        });
-        return out;
-    }
-
-    static bool active(qint64 pid)
-    {
-        bool found = false;
-        AtspiAccessible* app = application(pid);
-        const int windows = app ? atspi_accessible_get_child_count(app, nullptr) : 0;
-        for (int i = 0; i < windows && !found; ++i) {
-            AtspiAccessible* window = atspi_accessible_get_child_at_index(app, i, nullptr);
-            if (!window)
-                continue;
-            AtspiStateSet* states = atspi_accessible_get_state_set(window);
-            found = states && atspi_state_set_contains(states, ATSPI_STATE_ACTIVE);
-            if (states)
-                g_object_unref(states);
-            g_object_unref(window);
-        }
-        if (app)
-            g_object_unref(app);
-        return found;
-    }
-
-private:
-    static AtspiAccessible* application(qint64 pid)
-    {
-        AtspiAccessible* desktop = atspi_get_desktop(0);
-        AtspiAccessible* found = nullptr;
-        const int apps = desktop ? atspi_accessible_get_child_count(desktop, nullptr) : 0;
-        for (int i = 0; i < apps && !found; ++i) {
-            AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
-            if (app && atspi_accessible_get_process_id(app, nullptr) == guint(pid)) {
-                atspi_accessible_clear_cache(app);
-                found = app;
-            } else if (app) {
-                g_object_unref(app);
-            }
-        }
-        if (desktop)
-            g_object_unref(desktop);
-        return found;
-    }
-
-    static void visit(qint64 pid, const std::function<void(AtspiAccessible*)>& each)
-    {
-        const std::function<void(AtspiAccessible*, int)> walk = [&](AtspiAccessible* node, int depth) {
-            each(node);
-            const int count = depth < 40 ? atspi_accessible_get_child_count(node, nullptr) : 0;
-            for (int i = 0; i < count && i < 1000; ++i)
-                if (AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, nullptr)) {
-                    walk(child, depth + 1);
-                    g_object_unref(child);
-                }
-        };
-        if (AtspiAccessible* app = application(pid)) {
-            walk(app, 0);
-            g_object_unref(app);
-        }
-    }
-};
 
 // The user's clipboard, as another program sets and reads it (wl-copy serves it until another
 // owner takes it).
@@ -371,76 +257,6 @@ struct OutsideEditor {
     QStringList arguments;
 };
 
-// The portal's consent, as the user gives it once: the desktop's dialog asks to let Tovik use
-// the keyboard ("Allow Remote Interaction" where it offers the choice, then "Share"). Returns
-// what went wrong, empty once the dialog was answered.
-QString giveConsent()
-{
-    QString shown;
-    bool shared = false;
-    const bool found = waitFor(
-        [&] {
-            AtspiAccessible* desktop = atspi_get_desktop(0);
-            const int apps = desktop ? atspi_accessible_get_child_count(desktop, nullptr) : 0;
-            for (int i = 0; i < apps && !shared; ++i) {
-                AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
-                if (!app)
-                    continue;
-                gchar* name = atspi_accessible_get_name(app, nullptr);
-                const bool portal = name && QString::fromUtf8(name).contains(QStringLiteral("portal"));
-                g_free(name);
-                if (portal) {
-                    atspi_accessible_clear_cache(app);
-                    AtspiAccessible* share = nullptr;
-                    shown.clear();
-                    const std::function<void(AtspiAccessible*, int)> walk = [&](AtspiAccessible* node, int depth) {
-                        gchar* label = atspi_accessible_get_name(node, nullptr);
-                        const QString text = QString::fromUtf8(label ? label : "");
-                        g_free(label);
-                        gchar* role = atspi_accessible_get_role_name(node, nullptr);
-                        shown += QStringLiteral("%1 \"%2\"; ").arg(QString::fromUtf8(role ? role : "?"), text);
-                        const QByteArray kind(role ? role : "");
-                        const bool toggle = kind == "switch" || kind == "toggle button" || kind == "check box";
-                        // GTK names a button after its mnemonic and its label: "_Share Share".
-                        const bool shareButton = kind == "push button" && (text == QStringLiteral("Share") || text.endsWith(QStringLiteral(" Share")));
-                        g_free(role);
-                        AtspiStateSet* states = atspi_accessible_get_state_set(node);
-                        const bool checked = states && atspi_state_set_contains(states, ATSPI_STATE_CHECKED);
-                        if (states)
-                            g_object_unref(states);
-                        if (toggle && !checked && text.contains(QStringLiteral("Remote Interaction"), Qt::CaseInsensitive))
-                            if (AtspiAction* action = atspi_accessible_get_action_iface(node)) {
-                                atspi_action_do_action(action, 0, nullptr);
-                                g_object_unref(action);
-                            }
-                        if (!share && shareButton)
-                            share = static_cast<AtspiAccessible*>(g_object_ref(node));
-                        const int count = depth < 30 ? atspi_accessible_get_child_count(node, nullptr) : 0;
-                        for (int c = 0; c < count; ++c)
-                            if (AtspiAccessible* child = atspi_accessible_get_child_at_index(node, c, nullptr)) {
-                                walk(child, depth + 1);
-                                g_object_unref(child);
-                            }
-                    };
-                    walk(app, 0);
-                    if (share) {
-                        if (AtspiAction* action = atspi_accessible_get_action_iface(share)) {
-                            shared = atspi_action_do_action(action, 0, nullptr);
-                            g_object_unref(action);
-                        }
-                        g_object_unref(share);
-                    }
-                }
-                g_object_unref(app);
-            }
-            if (desktop)
-                g_object_unref(desktop);
-            return shared;
-        },
-        30);
-    return found ? QString() : QStringLiteral("no \"Share\" button of the portal's dialog was pressed; it showed: ") + shown;
-}
-
 // One dictation toggled as GNOME's custom shortcut runs it (`tovik --trigger toggle`, twice) into
 // the editor in front while a clip plays into the microphone, its focus read through
 // accessibility before, during and after. On mutter Tovik types through the RemoteDesktop
@@ -491,6 +307,9 @@ QString toggleDictation(const Editor& editor, int round)
     } else {
         if (!waitFor(grown, 15) || !editor.text().startsWith(before))
             faults.append(QStringLiteral("the editor went from \"%1\" to \"%2\" (History: %3)").arg(before, editor.text(), mode));
+        // Typed key by key, it is pasted only once the field was read to hold it as sent.
+        if (mode != QStringLiteral("pasted"))
+            faults.append(QStringLiteral("History says %1").arg(mode));
         waitFor(watch, 1);
     }
     if (!focusKept)
@@ -571,6 +390,50 @@ TEST(GnomeToggledDictation, LandsInGtkAndQtEditorsAndNothingInAPasswordField)
         std::printf("[figures] GNOME: toggled dictations landed, focus kept: %s\n", line.toUtf8().constData());
     tovik.terminate();
     tovik.waitForFinished(10000);
+}
+
+// Text typed through the RemoteDesktop portal, as a dictation is on GNOME: every character the
+// user's layout types, shifted or not, lands in GTK 3, GTK 4 and Qt editors whole and in order,
+// at the program's own key step.
+TEST(PortalTyping, EveryCharacterOfTheLayoutLandsInOrder)
+{
+    ASSERT_EQ(tapShift(), QString());
+    const QString work = qEnvironmentVariable("TOVIK_DESKTOP_WORK");
+    // The portal's backend gets the session's display, so that it can ask the user.
+    QProcess::execute(QStringLiteral("dbus-update-activation-environment"),
+                      {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("XDG_SESSION_TYPE")});
+    QProcess::execute(QStringLiteral("gdbus"),
+                      {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("org.a11y.Bus"),
+                       QStringLiteral("--object-path"), QStringLiteral("/org/a11y/bus"), QStringLiteral("--method"),
+                       QStringLiteral("org.freedesktop.DBus.Properties.Set"), QStringLiteral("org.a11y.Status"),
+                       QStringLiteral("IsEnabled"), QStringLiteral("<true>")});
+    PortalTyping typing;
+    ASSERT_EQ(typing.start(), QString());
+    const QString text = everyUsCharacter();
+    plainKWrite();
+    const OutsideEditor editors[] = {
+        {"GTK 3 editor (mousepad)", QStringLiteral("mousepad"), {work + QStringLiteral("/typed-mousepad.txt")}},
+        {"GTK 4 editor (gnome-text-editor)", QStringLiteral("gnome-text-editor"),
+         {QStringLiteral("--standalone"), work + QStringLiteral("/typed-gnome-text-editor.txt")}},
+        {"Qt editor (KWrite)", QStringLiteral("kwrite"), {work + QStringLiteral("/typed-kwrite.txt")}},
+    };
+    for (const OutsideEditor& program : editors) {
+        SCOPED_TRACE(program.name);
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(program.program, program.arguments);
+        ASSERT_TRUE(process.waitForStarted(10000)) << program.program.toStdString() << " is missing (run scripts/setup.sh)";
+        const qint64 pid = process.processId();
+        ASSERT_TRUE(waitFor([&] { return Reader::active(pid) && !Reader::texts(pid).isEmpty(); }, 30)) << "no field of it in front";
+        const PortalTyping::Typed typed = typing.type(text, [pid] { return Reader::focused(pid); });
+        EXPECT_TRUE(typed.whole) << "sent \"" << text.toStdString() << "\", landed \"" << typed.landed.toStdString() << "\" ("
+                                 << mistakes(text, typed.landed) << " mistakes)";
+        std::printf("[figures] %s: every us character typed through the portal, %d mistakes in %lld, %.0f characters/s\n",
+                    program.name, mistakes(text, typed.landed), qint64(text.size()), typed.seconds > 0 ? text.size() / typed.seconds : 0.0);
+        process.kill();
+        process.waitForFinished(10000);
+    }
 }
 
 TEST(KdeHeldDictation, LandsInQtAndGtkEditorsAndNothingInAPasswordField)

@@ -187,6 +187,7 @@ private:
         qint64 primaryCount = 0;
         std::optional<qint64> asked;
         std::optional<qint64> fieldBefore;
+        std::optional<qint64> lastSeen; // a typed paste's field at the last look
     };
     // The bodies of the waiting operations; each finishes `done`.
     MainTask inserting(Continuation<Mode> done, QString text, Target target, bool keepOnClipboard,
@@ -210,7 +211,7 @@ private:
     // The key goes out only where the focus is still the target's (the target was judged at
     // the key's release, maybe seconds ago).
     void postPaste(PasteRun& run, PasteFlow::Sight& sight);
-    void see(const PasteRun& run, PasteFlow::State state, PasteFlow::Sight& sight);
+    void see(PasteRun& run, PasteFlow::State state, PasteFlow::Sight& sight);
     void returnClipboard(const PasteRun& run, PasteFlow::Return how);
     // Whether the clipboard (and the primary selection, when given) holds the text.
     bool holdsText(const QString& text, platform::Clipboard* primary) const;
@@ -245,6 +246,8 @@ private:
     bool m_refusedSecureFocus = false;
     // Whether the last paste was seen to change the field it went to.
     bool m_arrived = false;
+    // Whether the last paste was typed key by key rather than pasted.
+    bool m_typed = false;
     bool m_keptOffClipboard = false;
     ClipboardLedger m_ledger;
     LastInsertion m_last;

@@ -166,8 +166,9 @@ MainTask Inserter::inserting(Continuation<Mode> done, QString text, Target targe
         const Paste outcome = co_await pasting;
         if (outcome == Paste::posted)
             rememberPaste(target, typed);
+        // A typed text counts as pasted only once the field was seen to hold it as sent.
         if (outcome == Paste::posted)
-            done.resume(Mode::pasted);
+            done.resume(m_typed && !m_arrived ? Mode::pastedUnverified : Mode::pasted);
         else if (outcome == Paste::unread)
             done.resume(Mode::copied);
         else
@@ -245,6 +246,7 @@ MainTask Inserter::pasting(Continuation<Paste> done, PasteRun run)
         if (step.what == PasteFlow::Step::Do::finish) {
             returnClipboard(run, step.clipboard);
             m_arrived = flow.arrived();
+            m_typed = flow.typed();
             done.resume(step.outcome);
             co_return;
         }
@@ -267,6 +269,9 @@ PasteFlow::Setup Inserter::pasteSetup(const PasteRun& run) const
     // A field with no element to read (a browser without its tree) may take a password:
     // the text must not stay on its clipboard, read or not.
     setup.unknownField = run.target.verdict == Target::Verdict::uncertain && !run.target.element && !run.terminal;
+    // Where nothing we write reaches other applications, the paste key types the text instead.
+    setup.typed = !m_services.clipboard.reachesOtherApps();
+    setup.length = run.text.size();
     return setup;
 }
 
@@ -319,7 +324,7 @@ void Inserter::postPaste(PasteRun& run, PasteFlow::Sight& sight)
         run.onDispatch();
 }
 
-void Inserter::see(const PasteRun& run, PasteFlow::State state, PasteFlow::Sight& sight)
+void Inserter::see(PasteRun& run, PasteFlow::State state, PasteFlow::Sight& sight)
 {
     using State = PasteFlow::State;
     sight.now = m_services.waiter.uptime();
@@ -343,6 +348,16 @@ void Inserter::see(const PasteRun& run, PasteFlow::State state, PasteFlow::Sight
         break;
     case State::checkingPlacement:
         sight.placed = placedRange(run.text, run.target).has_value();
+        break;
+    case State::checkingTyped: {
+        sight.placed = placedRange(run.text, run.target).has_value();
+        const auto now = fingerprint(run.target.element);
+        sight.changed = now != run.lastSeen;
+        run.lastSeen = now;
+        break;
+    }
+    case State::typing:
+        sight.typing = m_services.poster.typing();
         break;
     default:
         break;

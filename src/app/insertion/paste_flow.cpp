@@ -40,7 +40,8 @@ PasteFlow::Step PasteFlow::next(const Sight& sight)
     static constexpr Judge judges[] = {
         &PasteFlow::fromKeys,  &PasteFlow::fromSaving,    &PasteFlow::fromOwnerWait, &PasteFlow::fromClaim,
         &PasteFlow::afterPost, &PasteFlow::fromReadWait,  &PasteFlow::afterRead,     &PasteFlow::fromField,
-        &PasteFlow::fromPlacement, &PasteFlow::fromSettling, &PasteFlow::fromFinished,
+        &PasteFlow::fromPlacement, &PasteFlow::fromSettling, &PasteFlow::fromTyping,    &PasteFlow::fromTyped,
+        &PasteFlow::fromFinished,
     };
     static_assert(std::size(judges) == std::size_t(State::finished) + 1);
     return (this->*judges[std::size_t(m_state)])(sight);
@@ -131,6 +132,35 @@ PasteFlow::Step PasteFlow::fromSettling(const Sight& sight)
     return finish(Outcome::posted, Return::settle);
 }
 
+PasteFlow::Step PasteFlow::fromTyping(const Sight& sight)
+{
+    if (sight.typing && sight.now - m_posted < typingBase + typingPerCharacter * double(m_setup.length))
+        return wait(readPoll);
+    if (sight.typing)
+        return finish(Outcome::unread, Return::none, QStringLiteral("Typing did not finish in time: the text stays in History"), true);
+    // Nothing tells what landed: it is left unverified.
+    if (!m_readsField)
+        return finish(Outcome::posted, Return::settle);
+    m_since = sight.now;
+    return enter(State::checkingTyped, Step{Do::look});
+}
+
+PasteFlow::Step PasteFlow::fromTyped(const Sight& sight)
+{
+    if (sight.placed) {
+        m_arrived = true;
+        return finish(Outcome::posted, Return::settle);
+    }
+    // The desktop passes keys on at its own pace, behind ours: the text is waited for as long as
+    // the field keeps growing, and a moment after it last changed.
+    if (sight.changed == true)
+        m_since = sight.now;
+    if (sight.now - m_since < typedQuiet && sight.now - m_posted < typingBase + 2 * typingPerCharacter * double(m_setup.length))
+        return wait(readPoll);
+    return finish(Outcome::unread, Return::none,
+                  QStringLiteral("Typed, but the field does not show the text as sent: it stays in History"), true);
+}
+
 PasteFlow::Step PasteFlow::fromFinished(const Sight&)
 {
     return finish(Outcome::notPosted, Return::none);
@@ -144,6 +174,8 @@ PasteFlow::Step PasteFlow::afterPost(const Sight& sight)
         return finish(sight.focus, Return::giveBack);
     m_posted = sight.now;
     m_readsField = sight.fieldReadable;
+    if (m_setup.typed)
+        return enter(State::typing, Step{Do::look});
     // The user's clipboard comes back only once the target has asked for the text: a target
     // busy for a moment would otherwise paste the user's old content, or nothing.
     if (m_setup.seesRequests)

@@ -24,6 +24,8 @@ public:
         awaitingField,     // the text is to show in the field
         checkingPlacement, // the field's length did not change: the text before the caret tells
         settling,          // no read can be seen: the target gets the time a paste always had
+        typing,            // the paste is typed key by key: its keys are still going out
+        checkingTyped,     // typed: the text is to stand before the caret, as it was sent
         finished,
     };
 
@@ -70,8 +72,10 @@ public:
         Outcome focus = Outcome::posted;  // posting: posted, or why the key did not go
         bool fieldReadable = false;       // posting: the field could be read before the key
         bool read = false;                // awaitingRead: the target asked for the text
-        std::optional<bool> changed;      // awaitingField, settling: the field changed; none when unreadable
-        bool placed = false;              // checkingPlacement: the text stands before the caret
+        std::optional<bool> changed;      // awaitingField, settling: the field changed; none when unreadable;
+                                          // checkingTyped: it changed since the last look
+        bool placed = false;              // checkingPlacement, checkingTyped: the text stands before the caret
+        bool typing = false;              // typing: keys of the text are still going out
     };
 
     struct Setup {
@@ -81,6 +85,11 @@ public:
         // A window with no element to read may take a password: the text does not stay on
         // its clipboard, and a browser reading on its own gets longer before it goes back.
         bool unknownField = false;
+        // The paste is typed key by key (no clipboard reaches other applications), `length`
+        // characters: it is done once its last key went out, and it counts as pasted only where
+        // the field shows it whole, in order; where the field cannot be read it stays unverified.
+        bool typed = false;
+        qint64 length = 0;
     };
 
     PasteFlow(Setup setup, double now);
@@ -90,6 +99,7 @@ public:
     State state() const { return m_state; }
     // The text was seen in the field.
     bool arrived() const { return m_arrived; }
+    bool typed() const { return m_setup.typed; }
 
 private:
     // How long a paste waits for the user to let go of a modifier (the trigger key tapped to end
@@ -115,6 +125,13 @@ private:
     // How long the field is watched for the text to show once it was read.
     static constexpr double arriveLimit = 0.5;
     static constexpr double readPoll = 0.02;
+    // How long a typed text's keys may take, per character beyond a fixed second: a few times
+    // what the slowest keyboard here takes (16 ms a character through GNOME's portal).
+    static constexpr double typingBase = 1.0;
+    static constexpr double typingPerCharacter = 0.05;
+    // How long a typed text's field may stand still before what it shows is taken as all that
+    // came: the desktop's keys can pause for a second under load.
+    static constexpr double typedQuiet = 1.5;
 
     Step afterKeys();
     // What each state makes of a sight.
@@ -128,6 +145,8 @@ private:
     Step fromField(const Sight& sight);
     Step fromPlacement(const Sight& sight);
     Step fromSettling(const Sight& sight);
+    Step fromTyping(const Sight& sight);
+    Step fromTyped(const Sight& sight);
     Step fromFinished(const Sight& sight);
     Step wait(double seconds) const;
     Step enter(State state, Step step);

@@ -123,7 +123,7 @@ enum class Word {
 struct WordFacts {
     Outcome outcome;
     bool finishShown = false;
-    std::function<bool()> clipboardHoldsText; // the clipboard holds the finished text
+    std::function<bool()> clipboardHoldsText; // the user's clipboard (one other applications read) holds the finished text
     std::function<bool()> reachesOtherApps;   // the clipboard is one other applications read
     std::function<bool()> trusted;            // accessibility is allowed
 };

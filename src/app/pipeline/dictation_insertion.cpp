@@ -108,7 +108,7 @@ void DictationController::sayInserted(const ProcessingState& state, const Dictat
     using Word = DictationFlow::Word;
     switch (DictationFlow::word({.outcome = outcome,
                                  .finishShown = state.session->finishShown,
-                                 .clipboardHoldsText = [&] { return clipboard.plainText() == state.finished; },
+                                 .clipboardHoldsText = [&] { return clipboard.reachesOtherApps() && clipboard.plainText() == state.finished; },
                                  .reachesOtherApps = [&] { return clipboard.reachesOtherApps(); },
                                  .trusted = [&] { return m_services.inserter.accessibility.isTrusted(); }})) {
     case Word::none:

@@ -1,8 +1,8 @@
 #include "app/settings/launch_at_login.h"
+#include "app/settings/program_file.h"
 
 #include "core/log/log.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,7 +71,7 @@ std::optional<QString> change(bool on)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    file.write(entryText(QCoreApplication::applicationFilePath()).toUtf8());
+    file.write(entryText(ProgramFile::own()).toUtf8());
     if (!file.commit())
         return fail(file.errorString());
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include "app/command/command_controller.h"
 #include "app/insertion/keyboard_layout.h"
 #include "app/onboarding/gnome_shortcut.h"
+#include "app/settings/program_file.h"
 #include "app/onboarding/wayland_setup.h"
 #include "app/pipeline/dictation_controller.h"
 #include "app/pipeline/speech_warmup.h"
@@ -234,7 +235,8 @@ void AppDelegate::sendNoticesToDesktop()
         m_controller->pill().model(),
         PillNotifications::Outlet{
             [notifications](const QString& title, const QString& body, double seconds) {
-                notifications->notify(title, body, seconds);
+                // A dictation's state says nothing once it is over: never left in the tray.
+                notifications->notify(title, body, seconds, platform::DesktopNotifications::Kind::transient);
             },
             // A listening one left standing would say the microphone is on when it is not.
             [notifications] { notifications->close(); }});
@@ -249,8 +251,8 @@ void AppDelegate::offerGnomeShortcut()
     Log::info(QStringLiteral("GNOME without the GlobalShortcuts portal: Settings offers to make the shortcut"));
     GnomeShortcut::offer() = [] {
         ProcessGSettingsTool gsettings;
-        // Our own executable, never a path from outside.
-        return GnomeShortcut::make(gsettings, QCoreApplication::applicationFilePath(), GnomeShortcut::keys);
+        // Our own executable (or the AppImage it runs from), never a path from outside.
+        return GnomeShortcut::make(gsettings, ProgramFile::own(), GnomeShortcut::keys);
     };
 }
 

@@ -17,9 +17,13 @@ public:
     QList<KeyStroke> posted() const { return m_posted; }
     void setFailing(bool failing) { m_failing = failing; }
     void setOnPost(std::function<void(const KeyStroke&)> onPost) { m_onPost = std::move(onPost); }
+    // Answers typing(): a typed text's keys still going out.
+    void setTyping(std::function<bool()> typing) { m_typing = std::move(typing); }
+    bool typing() const override { return m_typing && m_typing(); }
 
 private:
     QList<KeyStroke> m_posted;
+    std::function<bool()> m_typing;
     bool m_failing = false;
     std::function<void(const KeyStroke&)> m_onPost;
 };

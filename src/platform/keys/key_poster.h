@@ -22,6 +22,8 @@ public:
     virtual ~KeyPoster() = default;
     // False when the events could not be made or posted.
     virtual bool post(const KeyStroke& stroke) = 0;
+    // Whether keys posted earlier are still going out (a typed text paced key by key).
+    virtual bool typing() const { return false; }
 };
 
 // The keyboard state as the X server holds it (every device, the program's own

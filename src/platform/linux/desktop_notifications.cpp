@@ -30,12 +30,26 @@ QDBusConnection busNamed(const QString& name)
 DesktopNotifications::DesktopNotifications(QString connectionName)
     : m_connectionName(std::move(connectionName))
 {
+    const QDBusConnection connection = busNamed(m_connectionName);
+    if (!connection.isConnected())
+        return;
+    auto* watcher = new QDBusPendingCallWatcher(
+        connection.asyncCall(QDBusMessage::createMethodCall(service, path, service, QStringLiteral("GetCapabilities"))), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        const QDBusPendingReply<QStringList> reply = *watcher;
+        if (reply.isError())
+            return;
+        m_persists = reply.value().contains(QStringLiteral("persistence"));
+        Log::info(QStringLiteral("Desktop notifications: the server offers ") + reply.value().join(QStringLiteral(", "))
+                  + (*m_persists ? QStringLiteral("; a dictation's state is sent as transient") : QString()));
+    });
 }
 
-void DesktopNotifications::notify(const QString& title, const QString& detail, double seconds)
+void DesktopNotifications::notify(const QString& title, const QString& detail, double seconds, Kind kind)
 {
     Log::info(QStringLiteral("Notice: ") + title);
-    const Notice notice{title, detail, seconds};
+    const Notice notice{title, detail, seconds, kind};
     if (m_waiting) {
         m_next = notice;
         m_closeNext = false;
@@ -66,9 +80,12 @@ void DesktopNotifications::send(const Notice& notice)
     if (!connection.isConnected())
         return;
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
+    QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(uchar(1))}};
+    if (notice.kind == Kind::transient && m_persists.value_or(true))
+        hints.insert(QStringLiteral("transient"), true);
     // The body is markup to most servers: our text is shown as written.
-    message << Brand::name() << m_lastId << QString() << notice.title << notice.detail.toHtmlEscaped() << QStringList()
-            << QVariantMap{{QStringLiteral("urgency"), QVariant::fromValue(uchar(1))}} << int(notice.seconds * 1000);
+    message << Brand::name() << m_lastId << QString() << notice.title << notice.detail.toHtmlEscaped() << QStringList() << hints
+            << int(notice.seconds * 1000);
     m_waiting = true;
     auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(message), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {

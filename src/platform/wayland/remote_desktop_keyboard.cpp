@@ -213,7 +213,7 @@ bool RemoteDesktopKeyboard::typeText(const QString& text)
     // repeats others until the next and applies a Shift of one to its neighbours.
     QList<Step> steps;
     for (const quint32 sym : syms)
-        steps.append({{true, sym, true, chordStepMs}, {true, sym, false, chordStepMs}});
+        steps.append({{true, sym, true, m_stepMs}, {true, sym, false, m_stepMs}});
     queue(steps);
     return true;
 }
@@ -233,7 +233,7 @@ bool RemoteDesktopKeyboard::post(const KeyStroke& stroke)
         // A key the layout has no code for still goes by its symbol.
         if (stroke.keySym == 0 || stroke.modifiers)
             return false;
-        queue({{true, stroke.keySym, true, chordStepMs}, {true, stroke.keySym, false, 0}});
+        queue({{true, stroke.keySym, true, m_stepMs}, {true, stroke.keySym, false, 0}});
         return true;
     }
     QList<quint32> held;
@@ -248,11 +248,11 @@ bool RemoteDesktopKeyboard::post(const KeyStroke& stroke)
     // Each key is let go in the same sequence that pressed it: nothing is left held.
     QList<Step> steps;
     for (const quint32 modifierCode : held)
-        steps.append({false, modifierCode, true, chordStepMs});
-    steps.append({false, *code - evdevOffset, true, chordStepMs});
-    steps.append({false, *code - evdevOffset, false, chordStepMs});
+        steps.append({false, modifierCode, true, m_stepMs});
+    steps.append({false, *code - evdevOffset, true, m_stepMs});
+    steps.append({false, *code - evdevOffset, false, m_stepMs});
     for (auto it = held.rbegin(); it != held.rend(); ++it)
-        steps.append({false, *it, false, chordStepMs});
+        steps.append({false, *it, false, m_stepMs});
     queue(steps);
     return true;
 }

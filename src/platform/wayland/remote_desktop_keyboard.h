@@ -41,14 +41,21 @@ public:
     bool post(const KeyStroke& stroke) override;
     KeyModifiers modifiers() const override { return {}; }
     bool isKeyDown(quint32) const override { return false; }
+    bool typing() const override { return !m_steps.isEmpty(); }
 
     // Called once when the portal refused the keyboard or closed the session, with why.
     std::function<void(const QString&)> onRefused;
     // Called when the session started.
     std::function<void()> onReady;
 
-    // Milliseconds between a chord's keys.
-    static constexpr int chordStepMs = 8;
+    // Milliseconds between one key event and the next (a chord's keys, a typed text's presses
+    // and releases), from bench/portal_typing on mutter 43 and KWin 5.27: every character landed
+    // at 4 ms in GTK 3, GTK 4 and Qt editors on both (50-67 a second, against 30-40 at 8 ms); at
+    // 2-3 ms a Shift now and then went astray, and keys sent at once were dropped, repeated and
+    // left Shift latched on mutter.
+    static constexpr int defaultStepMs = 4;
+    // Another step, for the benchmark that measures them.
+    void setStepMs(int ms) { m_stepMs = ms; }
 
 public Q_SLOTS: // public: the bus finds no other
     void closed();
@@ -80,6 +87,7 @@ private:
     QString m_session;
     QList<Step> m_steps;
     QTimer m_stepTimer;
+    int m_stepMs = defaultStepMs;
     bool m_usedToken = false;    // the session was asked for with a kept token
     bool m_tokenRefused = false; // the kept token failed: ask without one
     bool m_ready = false;

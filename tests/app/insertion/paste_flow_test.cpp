@@ -29,6 +29,12 @@ struct World {
     std::optional<double> readAfter = 0.01;
     std::optional<double> showAfter = 0.1;
     bool placed = false;
+    // Typed key by key (`length` characters): its keys go out for this long after the key; none: never done.
+    bool typed = false;
+    qint64 length = 20;
+    std::optional<double> typingFor = 0.3;
+    // The field keeps growing until this long after the key (the desktop behind our keys).
+    double typedLandsAfter = 0;
 };
 
 struct Ran {
@@ -46,7 +52,8 @@ QString nameOf(State state)
         QStringLiteral("releasingKeys"), QStringLiteral("saving"),        QStringLiteral("waitingForOwner"),
         QStringLiteral("claiming"),      QStringLiteral("posting"),       QStringLiteral("awaitingRead"),
         QStringLiteral("lettingRead"),   QStringLiteral("awaitingField"), QStringLiteral("checkingPlacement"),
-        QStringLiteral("settling"),      QStringLiteral("finished"),
+        QStringLiteral("settling"),      QStringLiteral("typing"),        QStringLiteral("checkingTyped"),
+        QStringLiteral("finished"),
     };
     return names.value(int(state));
 }
@@ -60,6 +67,8 @@ Ran drive(const World& w)
     setup.canPaste = w.canPaste;
     setup.seesRequests = w.seesRequests;
     setup.unknownField = w.unknownField;
+    setup.typed = w.typed;
+    setup.length = w.length;
     PasteFlow flow(setup, 0);
     double now = 0;
     std::optional<double> claimed;
@@ -104,6 +113,12 @@ Ran drive(const World& w)
         sight.read = since(posted, w.readAfter);
         sight.changed = w.fieldReadable ? std::optional(since(posted, w.showAfter)) : std::nullopt;
         sight.placed = w.placed;
+        sight.typing = posted && !since(posted, w.typingFor);
+        if (w.typed && flow.state() == State::checkingTyped) {
+            const bool landed = since(posted, w.typedLandsAfter);
+            sight.changed = !landed;
+            sight.placed = w.placed && landed;
+        }
         step = flow.next(sight);
         mark();
     }
@@ -176,6 +191,20 @@ TEST(PasteFlow, EachWorldEndsInItsOwnWay)
          Outcome::notPosted, Return::giveBack, false, 0.3, 1, "saving claiming"},
         {"another application came to the front", with([](World& w) { w.focus = Outcome::otherApp; }),
          Outcome::otherApp, Return::giveBack, false, 0, 1, "saving claiming posting"},
+        // Typed where no clipboard reaches other applications: done once the last key went out,
+        // pasted only where the field shows the text as sent, unverified where it cannot be read.
+        {"typed, the text before the caret as sent", with([](World& w) { w.typed = true; w.seesRequests = false; w.placed = true; }),
+         Outcome::posted, Return::settle, true, 0.3, 1, "saving claiming posting typing checkingTyped"},
+        {"typed into a field that cannot be read", with([](World& w) { w.typed = true; w.seesRequests = false; w.fieldReadable = false; }),
+         Outcome::posted, Return::settle, false, 0.3, 1, "saving claiming posting typing"},
+        {"typed, but the field shows something else", with([](World& w) { w.typed = true; w.seesRequests = false; }),
+         Outcome::unread, Return::none, false, 1.8, 1, "saving claiming posting typing checkingTyped"},
+        {"a long text typed for seconds", with([](World& w) { w.typed = true; w.seesRequests = false; w.placed = true; w.length = 500; w.typingFor = 8.0; }),
+         Outcome::posted, Return::settle, true, 8.0, 1, "saving claiming posting typing checkingTyped"},
+        {"the desktop passes the keys on a second behind ours", with([](World& w) { w.typed = true; w.seesRequests = false; w.placed = true; w.typedLandsAfter = 1.3; }),
+         Outcome::posted, Return::settle, true, 1.3, 1, "saving claiming posting typing checkingTyped"},
+        {"typing that never ends", with([](World& w) { w.typed = true; w.seesRequests = false; w.placed = true; w.typingFor = std::nullopt; }),
+         Outcome::unread, Return::none, false, 2.0, 1, "saving claiming posting typing"},
         {"a password field took the focus", with([](World& w) { w.focus = Outcome::secureField; }),
          Outcome::secureField, Return::giveBack, false, 0, 1, "saving claiming posting"},
         {"the key could not be made", with([](World& w) { w.focus = Outcome::notPosted; }),

@@ -495,6 +495,54 @@ TEST(PasteInsertion, TheClipboardComesBackOnlyOnceTheTargetHasReadIt)
     }
 }
 
+// Where nothing we write reaches other applications the paste key types the text key by key
+// (GNOME's portal): it counts as pasted only once the last key went out and the field holds
+// the text as sent before its caret; what cannot be read stays unverified, a text that landed
+// otherwise is not called pasted.
+TEST(PasteInsertion, TypedTextIsPastedOnlyWhereTheFieldShowsItAsSent)
+{
+    struct Case {
+        const char* name;
+        bool element;        // a field that can be read
+        const char* landed;  // what stands before its caret once the keys are out
+        Mode mode;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"landed as sent",          true,  "hello, world!", Mode::pasted},
+        {"a key lost",              true,  "hello, wrld!",  Mode::copied},
+        {"a shift applied to the next key", true, "hello< world!", Mode::copied},
+        {"a field that cannot be read", false, "",          Mode::pastedUnverified},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InsertionFixture f;
+        f.clipboard.setReachesOtherApps(false);
+        const QString text = QStringLiteral("hello, world!");
+        const QString landed = QString::fromUtf8(c.landed);
+        auto field = FakeAXElement::make({{N::role, N::textArea}, {N::numberOfCharacters, AXValue(qint64(0))},
+                                          {N::selectedTextRange, TextRange{0, 0}}});
+        field->setParameterized([&](const QString&, const AXValue& range) -> std::optional<AXValue> {
+            const TextRange r = std::get<TextRange>(range);
+            return AXValue(landed.mid(r.location, r.length));
+        });
+        // Its keys go out for 0.4 s; the field shows them all at the end.
+        double doneAt = 0;
+        std::optional<Timer> typed;
+        f.poster.setOnPost([&](const KeyStroke&) {
+            doneAt = f.clock.uptime() + 0.4;
+            typed = f.clock.after(0.4, [&] {
+                field->set(N::numberOfCharacters, AXValue(qint64(landed.size())));
+                field->set(N::selectedTextRange, TextRange{landed.size(), 0});
+            });
+        });
+        f.poster.setTyping([&] { return doneAt == 0 || f.clock.uptime() < doneAt; });
+        EXPECT_EQ(f.run(f.inserter->insert(text, editableTarget(c.element ? field : nullptr), false)), c.mode);
+        EXPECT_GE(f.clock.uptime(), doneAt) << "judged while its keys were still going out";
+    }
+}
+
 // The trigger key tapped to end a hands-free dictation is still down when the text is
 // ready: the paste key waits for it, for it would go out as Super-Control-V.
 TEST(PasteInsertion, ThePasteKeyNeverCarriesAModifierTheUserHolds)

@@ -4,10 +4,12 @@
 
 #include "platform/linux/desktop_notifications.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QList>
 #include <chrono>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
@@ -23,6 +25,10 @@ public:
     QString introspect(const QString&) const override { return {}; }
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
+        if (message.member() == QStringLiteral("GetCapabilities") && capabilities) {
+            connection.send(message.createReply(*capabilities));
+            return true;
+        }
         if (message.member() == QStringLiteral("CloseNotification")) {
             closed.append(message.arguments().value(0).toUInt());
             connection.send(message.createReply());
@@ -36,6 +42,7 @@ public:
     }
     QList<QList<QVariant>> calls;
     QList<uint> closed;
+    std::optional<QStringList> capabilities; // none: GetCapabilities is not answered
 };
 
 // The test's own bus with the fake server on it, and the connection the notices go out on.
@@ -114,6 +121,43 @@ TEST(DesktopNotifications, ANoticeAskedForBeforeTheIdIsKnownReplacesAndACloseTak
     EXPECT_EQ(run.fake.calls.size(), 3);
     EXPECT_EQ(run.fake.calls[2][1].toUInt(), 0u) << "a closed notice was replaced";
     EXPECT_EQ(run.fake.closed[1], 9u);
+}
+
+// A dictation's state must not pile up in a message tray: where the server keeps notifications
+// (GNOME Shell lists "persistence"), it goes out with the "transient" hint; a lasting notice
+// (what the user must do) keeps its place there.
+TEST(DesktopNotifications, ADictationsStateIsTransientWhereTheServerKeepsNotifications)
+{
+    struct Case {
+        const char* name;
+        std::optional<QStringList> capabilities;
+        bool transientHinted;
+    };
+    const Case cases[] = {
+        {"GNOME Shell's", QStringList{QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup"),
+                                       QStringLiteral("icon-static"), QStringLiteral("persistence"), QStringLiteral("sound")},
+         true},
+        {"no tray", QStringList{QStringLiteral("body"), QStringLiteral("actions")}, false},
+        {"no answer", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NotificationBus run;
+        ASSERT_TRUE(run.up) << "the test's bus or its notification server did not start";
+        run.fake.capabilities = c.capabilities;
+        DesktopNotifications notifications(QStringLiteral("notifying-run"));
+        // Its answer first, as a dictation comes long after the start.
+        test::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+        notifications.notify(QStringLiteral("Listening"), {}, 0, DesktopNotifications::Kind::transient);
+        ASSERT_TRUE(test::waitUntil([&] { return notifications.lastId() == 7; }, std::chrono::milliseconds(3000)));
+        notifications.notify(QStringLiteral("Tovik can't see your dictation key"), QStringLiteral("Reopen Tovik"), 0);
+        ASSERT_TRUE(test::waitUntil([&] { return notifications.lastId() == 8; }, std::chrono::milliseconds(3000)));
+        ASSERT_EQ(run.fake.calls.size(), 2);
+        const QVariantMap state = qdbus_cast<QVariantMap>(run.fake.calls[0][6]);
+        EXPECT_EQ(state.value(QStringLiteral("transient")).toBool(), c.transientHinted) << "the dictation's state";
+        EXPECT_EQ(state.contains(QStringLiteral("transient")), c.transientHinted);
+        EXPECT_FALSE(qdbus_cast<QVariantMap>(run.fake.calls[1][6]).contains(QStringLiteral("transient"))) << "a lasting notice";
+    }
 }
 
 } // namespace
