@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "core/concurrency/task.h"
@@ -33,6 +34,7 @@
 #include "core/store/history_search.h"
 #include "core/store/record_codings.h"
 #include "core/store/stored_date.h"
+#include "generated_history.h"
 
 using namespace tovik;
 
@@ -214,7 +216,7 @@ QByteArray indexedSearchSql()
 {
     const QString pattern = quoted(QLatin1Char('%') + rareWord + QLatin1Char('%'));
     return withValues(dictationCoding().selectSql()
-                          + R"( WHERE "id" IN (SELECT rowid FROM "dictation_search" WHERE "dictation_search" MATCH ?) AND )"
+                          + R"( WHERE "id" IN (SELECT -rowid FROM "dictation_trigrams" WHERE "dictation_trigrams" MATCH ?) AND )"
                           + likeTexts + R"( ORDER BY "createdAt" DESC LIMIT ?)",
                       {quoted(*HistorySearch::trigramQuery(rareWord)), pattern, pattern, pattern, QStringLiteral("50000")});
 }
@@ -309,6 +311,31 @@ void storeSearchFoundPhrase(benchmark::State& state)
     }
     state.SetLabel(phrase.toStdString());
 }
+
+// Each key of the phrases the History field is typed with in the benchmark seen from outside,
+// over the generated history (common words, as people say them), read as the page reads
+// its first page: the listed columns of 50 dictations and 50 commands.
+const std::array<const char*, 3> typedPhrases{"send the", "please send", "the meeting tomorrow"};
+
+void storeSearchTyped(benchmark::State& state, const QString& text)
+{
+    DictationStore store(bench::generatedHistoryFile(100000));
+    for (auto _ : state) {
+        const auto found = store.recentListed(50, text);
+        benchmark::DoNotOptimize(store.recentCommandsListed(50, text));
+        state.counters["rows"] = double(found.size());
+    }
+}
+
+[[maybe_unused]] const bool typedRegistered = [] {
+    for (const char* phrase : typedPhrases)
+        for (qsizetype k = 1; k <= qsizetype(std::strlen(phrase)); ++k) {
+            const QString text = QString::fromLatin1(phrase).left(k);
+            benchmark::RegisterBenchmark(("storeSearchTyped/" + text.toStdString()).c_str(), storeSearchTyped, text)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    return true;
+}();
 
 // Two letters make no trigram: every row is read.
 void storeSearchTwoLetters(benchmark::State& state)

@@ -273,7 +273,7 @@ run_search_phrase() {
   at="$(load)"
   local results="$logs/search-phrase.json"
   run_logged search-phrase "${unpinned[@]}" "$build/bench/bench_history_store" \
-    --benchmark_filter='^(storeSearchFoundPhrase|storeSearchTwoLetters|storeSearchTwoLettersFirstAnswer|shellSearchWord)/100000' \
+    --benchmark_filter='^(storeSearchFoundPhrase|storeSearchTwoLetters|storeSearchTwoLettersFirstAnswer|shellSearchWord)/100000|^storeSearchTyped/' \
     --benchmark_out="$results" --benchmark_out_format=json
   ms() { local us; us="$(value "$results" "^$1" real_time)"; [[ -n "$us" ]] && num "$(awk -v u="$us" 'BEGIN { print u / 1000 }')" 2 || printf '?'; }
   local shell="sqlite3 shell, plain LIKE scan of a word: $(ms shellSearchWord/100000) ms"
@@ -284,6 +284,12 @@ run_search_phrase() {
     phrases+="${phrases:+; }\"${label:-?}\" $(ms "storeSearchFoundPhrase/100000/$i$") ms ($(num "$(value "$results" "^storeSearchFoundPhrase/100000/$i$" rows)") rows)"
   done
   emit "phrases of common words that find rows, 100k" "< 20 ms" "$phrases" "$shell" "$at"
+  # Every key of the phrases typed in the History field, over the generated history: the worst.
+  local typed
+  typed="$(awk '$1 == "\"name\":" { n = $0; sub(/^[^:]*: "/, "", n); sub(/",?$/, "", n); within = n ~ /^storeSearchTyped\//; next }
+    within && $1 == "\"real_time\":" { v = $2; gsub(/,/, "", v); if (v + 0 > worst) { worst = v + 0; at = n } within = 0 }
+    END { if (at != "") printf "worst key %.2f ms (%s)", worst / 1000, at }' "$results")"
+  emit "each key of the typed phrases, generated history 100k" "< 20 ms" "${typed:-?}" "$shell" "$at"
   emit "two letters that match nothing, 100k" "< 20 ms" \
     "whole $(ms storeSearchTwoLetters/100000) ms ($(num "$(value "$results" '^storeSearchTwoLetters/100000' rows)") rows); to its first answer $(ms storeSearchTwoLettersFirstAnswer/100000) ms" \
     "$shell" "$at"

@@ -85,56 +85,49 @@ auto readStoppingWhenCancelled(DatabaseQueue& db, Fn&& fn)
     });
 }
 
-// A search with fewer candidates than this fetches them by id.
+// A search of one or two characters with fewer candidates than this reads them by id.
 constexpr qint64 fewCandidates = 4000;
-// A search with more first reads the newest rows, newest first, until its page is full or
-// this many are read: so many candidates make a common phrase, whose page the newest rows
-// fill sooner than the index can hand its candidates over.
-constexpr qint64 newestRows = 4000;
 
 // A search through the index (HistorySearch): the rows holding every trigram of the search
-// are the candidates, and LIKE decides among them. Each road gives the LIKE search's rows.
+// are the candidates, and LIKE decides among them. The index hands them over newest id first
+// (its rows are numbered by the negated id), so a page of matches is read from the newest
+// candidates alone: the rest of the index and of the rows is left unread. Ids follow the
+// creation times wherever the rows were written as they came; where they do not, a row
+// older by id than the page but not older by time could belong in it, and the rows are
+// walked newest first instead, each looked up among the candidates. Either road gives the
+// LIKE search's rows, newest first.
 template <class Record>
 QList<Record> searchIndexed(Connection& c, const RecordCoding<Record>& coding, const QByteArray& matchAny,
-                            const QString& trigrams, const std::optional<QString>& wider, const QString& pattern,
-                            qint64 limit)
+                            const QString& trigrams, const QString& pattern, qint64 limit)
 {
     const QByteArray table = coding.table();
-    const QByteArray index = table + "_search";
-    const QByteArray candidates = R"("id" IN (SELECT rowid FROM ")" + index + R"(" WHERE ")" + index + R"(" MATCH ?))";
-    const QByteArray newest = R"( ORDER BY "createdAt" DESC LIMIT ?)";
-
-    const QByteArray counting = R"(SELECT count(*) FROM (SELECT 1 FROM ")" + index + R"(" WHERE ")" + index
-                                + R"(" MATCH ? LIMIT ?))";
-    const auto few = [&c, &counting](const QString& query) {
-        auto count = c.cached(counting);
-        count.bindAll({query, fewCandidates});
-        return count.step() && count.int64(0) < fewCandidates;
-    };
-    // Counting is cheap beside reading thousands of candidates: where the pairs of words
-    // leave that many, the words' own trigrams may narrow them down.
-    std::optional<QString> narrow;
-    if (few(trigrams))
-        narrow = trigrams;
-    else if (wider && few(*wider))
-        narrow = wider;
-    if (narrow)
-        return fetch(c, coding, " WHERE " + candidates + " AND " + matchAny + newest,
-                     {*narrow, pattern, pattern, pattern, limit});
-
-    // Matches among the newest rows, when they fill the page, are the newest of all.
-    auto edge = c.cached(R"(SELECT "createdAt" FROM ")" + table + R"(" ORDER BY "createdAt" DESC LIMIT 1 OFFSET ?)");
-    edge.bindAll({newestRows - 1});
-    if (!edge.step())
-        return fetch(c, coding, " WHERE " + matchAny + newest, {pattern, pattern, pattern, limit});
-    auto found = fetch(c, coding,
-                       R"( INDEXED BY ")" + table + R"(_on_createdAt" WHERE "createdAt" >= ? AND )" + matchAny + newest,
-                       {edge.value(0), pattern, pattern, pattern, limit});
-    if (found.size() >= limit)
-        return found;
-    // Otherwise the rows newest first, each looked up among the candidates.
+    const QByteArray index = table + "_trigrams";
+    const int at = coding.columnCount(); // the creation time as stored, then the id
+    const QByteArray newestIds = coding.selectSql(R"("createdAt", "id")") + R"( JOIN (SELECT rowid AS "found" FROM ")"
+                                 + index + R"(" WHERE ")" + index + R"(" MATCH ?) ON "id" = -"found" WHERE )" + matchAny
+                                 + R"( ORDER BY "found" LIMIT ?)";
+    auto statement = c.cached("SELECT * FROM (" + newestIds + ") ORDER BY " + QByteArray::number(at + 1) + " DESC, "
+                              + QByteArray::number(at + 2) + " DESC");
+    statement.bindAll({trigrams, pattern, pattern, pattern, limit});
+    QList<Record> records;
+    SqlValue oldest;
+    qint64 lowestId = std::numeric_limits<qint64>::max();
+    while (statement.step()) {
+        records.append(coding.decode(statement));
+        oldest = statement.value(at);
+        lowestId = std::min(lowestId, statement.int64(at + 1));
+    }
+    // Fewer than a page: every candidate has been read.
+    if (records.size() < limit)
+        return records;
+    auto newer = c.cached(R"(SELECT 1 FROM ")" + table + R"(" INDEXED BY ")" + table
+                          + R"(_on_createdAt" WHERE "createdAt" >= ? AND "id" < ? LIMIT 1)");
+    newer.bindAll({oldest, lowestId});
+    if (!newer.step())
+        return records;
     return fetch(c, coding,
-                 R"( INDEXED BY ")" + table + R"(_on_createdAt" WHERE )" + candidates + " AND " + matchAny + newest,
+                 R"( INDEXED BY ")" + table + R"(_on_createdAt" WHERE "id" IN (SELECT -rowid FROM ")" + index + R"(" WHERE ")"
+                     + index + R"(" MATCH ?) AND )" + matchAny + R"( ORDER BY "createdAt" DESC LIMIT ?)",
                  {trigrams, pattern, pattern, pattern, limit});
 }
 
@@ -152,10 +145,10 @@ std::optional<QList<Record>> searchShort(Connection& c, const RecordCoding<Recor
                                          qint64 limit)
 {
     const QByteArray table = coding.table();
-    const QByteArray index = table + "_search";
+    const QByteArray index = table + "_trigrams";
     QString after = key;
     after.back() = QChar(after.back().unicode() + 1);
-    auto terms = c.cached(R"(SELECT "term", "doc" FROM ")" + index + R"(_terms" WHERE "term" >= ? AND "term" < ?)");
+    auto terms = c.cached(R"(SELECT "term", "doc" FROM ")" + table + R"(_trigram_terms" WHERE "term" >= ? AND "term" < ?)");
     terms.bindAll({key, after});
     QStringList trigrams;
     qint64 candidates = 0;
@@ -188,7 +181,7 @@ std::optional<QList<Record>> searchShort(Connection& c, const RecordCoding<Recor
     if (trigrams.isEmpty())
         return fetch(c, coding, R"( WHERE "id" IN ()" + ends + ") AND " + QByteArray(matchAny).replace('?', "?2") + newest,
                      {key, pattern, limit});
-    const QByteArray matching = R"(SELECT rowid FROM ")" + index + R"(" WHERE ")" + index + R"(" MATCH ?4 UNION )";
+    const QByteArray matching = R"(SELECT -rowid FROM ")" + index + R"(" WHERE ")" + index + R"(" MATCH ?4 UNION )";
     return fetch(c, coding, R"( WHERE "id" IN ()" + matching + ends + ") AND " + QByteArray(matchAny).replace('?', "?2") + newest,
                  {key, pattern, limit, trigrams.join(QStringLiteral(" OR "))});
 }
@@ -312,8 +305,11 @@ QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding
         }
         return searchSlices(db, coding, matchAny, pattern, limit, soFar);
     }
+    // A phrase's pairs of words with its words' own trigrams: each more trigram costs the index
+    // a walk of its row list, but each candidate it leaves out saves reading a whole row.
+    const QString query = HistorySearch::widerTrigramQuery(*text).value_or(*trigrams);
     return readStoppingWhenCancelled(db, [&](Connection& c) {
-        return searchIndexed(c, coding, matchAny, *trigrams, HistorySearch::widerTrigramQuery(*text), pattern, limit);
+        return searchIndexed(c, coding, matchAny, query, pattern, limit);
     });
 }
 

@@ -71,9 +71,9 @@ namespace {
 // segments: merging them drops the deleted entries (and, with secure delete, their pages).
 void mergeSearchIndex(Connection& c, bool commands)
 {
-    c.execute(R"(INSERT INTO "dictation_search" ("dictation_search") VALUES ('optimize'))");
+    c.execute(R"(INSERT INTO "dictation_trigrams" ("dictation_trigrams") VALUES ('optimize'))");
     if (commands)
-        c.execute(R"(INSERT INTO "command_search" ("command_search") VALUES ('optimize'))");
+        c.execute(R"(INSERT INTO "command_trigrams" ("command_trigrams") VALUES ('optimize'))");
 }
 
 } // namespace

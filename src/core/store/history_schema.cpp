@@ -124,6 +124,40 @@ QByteArray letterIndex(const char* table, const char* a, const char* b, const ch
     return sql.replace("$T", table);
 }
 
+// The search index again, its rows numbered by the negated id: the index hands its
+// candidates over in ascending order, so newest first, and a search for a page of them
+// stops reading once the page is full. Without a copy of the texts (the rows hold them),
+// kept in step by triggers, filled from the rows already there; the index it replaces,
+// its triggers and its view of terms go, and the view of terms is made again over the new
+// one.
+QByteArray newestFirstIndex(const char* table, const char* a, const char* b, const char* c)
+{
+    QByteArray sql = R"sql(
+DROP TRIGGER "$T_search_insert";
+DROP TRIGGER "$T_search_delete";
+DROP TRIGGER "$T_search_update";
+DROP TABLE "$T_search_terms";
+DROP TABLE "$T_search";
+CREATE VIRTUAL TABLE "$T_trigrams" USING fts5("$A", "$B", "$C", content='', tokenize='trigram', detail='none',
+  columnsize=0);
+CREATE TRIGGER "$T_trigrams_insert" AFTER INSERT ON "$T" BEGIN
+  INSERT INTO "$T_trigrams" (rowid, "$A", "$B", "$C") VALUES (-new."id", new."$A", new."$B", new."$C");
+END;
+CREATE TRIGGER "$T_trigrams_delete" AFTER DELETE ON "$T" BEGIN
+  INSERT INTO "$T_trigrams" ("$T_trigrams", rowid, "$A", "$B", "$C")
+    VALUES ('delete', -old."id", old."$A", old."$B", old."$C");
+END;
+CREATE TRIGGER "$T_trigrams_update" AFTER UPDATE OF "id", "$A", "$B", "$C" ON "$T" BEGIN
+  INSERT INTO "$T_trigrams" ("$T_trigrams", rowid, "$A", "$B", "$C")
+    VALUES ('delete', -old."id", old."$A", old."$B", old."$C");
+  INSERT INTO "$T_trigrams" (rowid, "$A", "$B", "$C") VALUES (-new."id", new."$A", new."$B", new."$C");
+END;
+INSERT INTO "$T_trigrams" (rowid, "$A", "$B", "$C") SELECT -"id", "$A", "$B", "$C" FROM "$T";
+CREATE VIRTUAL TABLE "$T_trigram_terms" USING fts5vocab("$T_trigrams", 'row');
+)sql";
+    return sql.replace("$T", table).replace("$A", a).replace("$B", b).replace("$C", c);
+}
+
 } // namespace
 
 const std::vector<Migration>& historyMigrations()
@@ -146,6 +180,11 @@ const std::vector<Migration>& historyMigrations()
          [](Connection& c) {
              c.execute(letterIndex("dictation", "insertedText", "rawText", "cleanedText").constData());
              c.execute(letterIndex("command", "instruction", "selectedText", "resultText").constData());
+         }},
+        {QStringLiteral("v7-search-newest-first"),
+         [](Connection& c) {
+             c.execute(newestFirstIndex("dictation", "insertedText", "rawText", "cleanedText").constData());
+             c.execute(newestFirstIndex("command", "instruction", "selectedText", "resultText").constData());
          }},
     };
     return migrations;

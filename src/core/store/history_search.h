@@ -4,9 +4,9 @@
 #include <optional>
 
 // The history search's index: an FTS5 table of trigrams beside each searched table
-// ("dictation_search", "command_search"), kept in step by triggers. The index only
-// narrows the rows down; the LIKE search then runs on those rows alone, so the results
-// are exactly the LIKE search's.
+// ("dictation_trigrams", "command_trigrams", their rows numbered by the negated id), kept
+// in step by triggers. The index only narrows the rows down; the LIKE search then runs on
+// those rows alone, so the results are exactly the LIKE search's.
 namespace tovik::HistorySearch {
 
 // The index's query for a LIKE search of `text` ("%" and "_" keeping their LIKE meaning):
@@ -18,7 +18,7 @@ std::optional<QString> trigramQuery(const QString& text);
 
 // The same search with the trigrams inside words as well (eight at most, those spanning two
 // words first): for a phrase whose pairs of words are common too, where the narrower query
-// leaves thousands of candidates to read. None where it is trigramQuery's own.
+// leaves thousands more candidates to read. None where it is trigramQuery's own.
 std::optional<QString> widerTrigramQuery(const QString& text);
 
 // The key a search of one or two characters is looked up by: the text with its ASCII

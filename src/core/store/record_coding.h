@@ -155,7 +155,8 @@ public:
             if (column.name != "id")
                 sets.append(quoted(column.name) + " = ?");
         }
-        m_select = "SELECT " + selected.join(", ") + " FROM " + quoted(m_table);
+        m_columnsSql = selected.join(", ");
+        m_select = "SELECT " + m_columnsSql + " FROM " + quoted(m_table);
         m_insert = "INSERT INTO " + quoted(m_table) + " (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")";
         m_update = "UPDATE " + quoted(m_table) + " SET " + sets.join(", ") + " WHERE \"id\" = ?";
     }
@@ -183,8 +184,14 @@ public:
     }
 
     const QByteArray& table() const { return m_table; }
+    int columnCount() const { return int(m_columns.size()); }
     // "SELECT <every column> FROM <table>", to be followed by conditions.
     const QByteArray& selectSql() const { return m_select; }
+    // The same with more values after the columns (decode() reads the columns alone).
+    QByteArray selectSql(const QByteArray& more) const
+    {
+        return "SELECT " + m_columnsSql + ", " + more + " FROM " + quoted(m_table);
+    }
     // Inserts every column, the id too (NULL lets the database choose one).
     const QByteArray& insertSql() const { return m_insert; }
     // Sets every column but the id of the row whose id is the last parameter.
@@ -221,7 +228,7 @@ private:
 
     QByteArray m_table;
     std::vector<Column> m_columns;
-    QByteArray m_select, m_insert, m_update;
+    QByteArray m_columnsSql, m_select, m_insert, m_update;
 };
 
 } // namespace tovik

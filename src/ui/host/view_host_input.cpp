@@ -273,6 +273,7 @@ void ViewHost::wheelEvent(QWheelEvent* e)
 
 void ViewHost::keyPressEvent(QKeyEvent* e)
 {
+    frame_log::input("key");
     if (!key(e->key(), e->modifiers() & ~Qt::KeypadModifier))
         QWidget::keyPressEvent(e);
 }

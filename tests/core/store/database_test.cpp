@@ -50,7 +50,7 @@ TEST_F(HistoryFile, NewFileHasEveryTableIndexAndMigration)
     EXPECT_EQ(appliedMigrations(*c),
               (QStringList{QStringLiteral("v1"), QStringLiteral("v2-voice"), QStringLiteral("v3-commands"),
                            QStringLiteral("v4-search"), QStringLiteral("v5-search-pairs"),
-                           QStringLiteral("v6-search-letters")}));
+                           QStringLiteral("v6-search-letters"), QStringLiteral("v7-search-newest-first")}));
     // Required columns, and no defaults anywhere.
     EXPECT_EQ(columnTexts(*c, "SELECT name FROM pragma_table_info('dictation') WHERE \"notnull\" = 1"),
               (QStringList{QStringLiteral("id"), QStringLiteral("createdAt"), QStringLiteral("audioDuration"),
@@ -83,7 +83,7 @@ TEST_F(HistoryFile, V1OnlyFileGainsVoiceAndCommandsKeepingItsRows)
     EXPECT_EQ(store.allCommands().size(), 1);
 
     auto c = Connection::open(path());
-    EXPECT_EQ(appliedMigrations(*c).size(), 6);
+    EXPECT_EQ(appliedMigrations(*c).size(), 7);
     EXPECT_EQ(columnTexts(*c, "SELECT voiceJSON FROM dictation"), (QStringList{QStringLiteral("NULL"), QStringLiteral("NULL")}));
     // The excerpt stays until the controller asks to forget it.
     EXPECT_EQ(columnTexts(*c, "SELECT editedText FROM dictation WHERE id = 1"), QStringList{QStringLiteral("excerpt")});

@@ -165,7 +165,7 @@ TEST(HistoryLeftovers, ADeletedDictationsWordsLeaveTheIndexAndTheFile)
 
         const QByteArray index = store.db().read([](Connection& c) {
             QByteArray all;
-            auto blobs = c.prepare(R"(SELECT "block" FROM "dictation_search_data")");
+            auto blobs = c.prepare(R"(SELECT "block" FROM "dictation_trigrams_data")");
             while (blobs.step())
                 all += blobs.utf8(0).toByteArray();
             return all;

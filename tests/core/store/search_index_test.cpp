@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <array>
 
@@ -80,10 +81,44 @@ const QList<QString> alphabet = {
     QStringLiteral("😀"),
 };
 
+// The ids the plain LIKE scan finds, newest first.
+QList<qint64> scanIds(DictationStore& store, const char* table, const char* texts, const QString& search)
+{
+    const QString trimmed = unicode::trimmedHorizontal(search);
+    return store.db().read([&](Connection& c) {
+        QByteArray sql = QByteArray("SELECT id FROM ") + table;
+        if (!trimmed.isEmpty())
+            sql += QByteArray(" WHERE ") + texts;
+        auto statement = c.prepare(sql + " ORDER BY createdAt DESC");
+        const QString pattern = QLatin1Char('%') + trimmed + QLatin1Char('%');
+        if (!trimmed.isEmpty())
+            statement.bindAll({pattern, pattern, pattern});
+        QList<qint64> ids;
+        while (statement.step())
+            ids.append(statement.int64(0));
+        return ids;
+    });
+}
+
 struct RandomHistory {
     QRandomGenerator random{20250601};
     DictationStore store;
     int day = 0;
+    // Creation times in no order of the ids (an import, a clock set back), each its own.
+    bool timesAtRandom = false;
+    QSet<int> minutesTaken;
+
+    QDateTime nextTime()
+    {
+        if (!timesAtRandom)
+            return utc(2024, 1, 1).addSecs(++day * 60);
+        int minute = 0;
+        do
+            minute = int(random.bounded(1000000));
+        while (minutesTaken.contains(minute));
+        minutesTaken.insert(minute);
+        return utc(2024, 1, 1).addSecs(qint64(minute) * 60);
+    }
 
     QString text(int shortest, int longest)
     {
@@ -97,7 +132,7 @@ struct RandomHistory {
 
     DictationRecord dictation()
     {
-        DictationRecord r(utc(2024, 1, 1).addSecs(++day * 60), 1.0, true);
+        DictationRecord r(nextTime(), 1.0, true);
         r.insertedText = maybeText();
         r.rawText = maybeText();
         r.cleanedText = maybeText();
@@ -105,7 +140,7 @@ struct RandomHistory {
     }
     CommandRecord command()
     {
-        CommandRecord r(utc(2024, 1, 1).addSecs(++day * 60));
+        CommandRecord r(nextTime());
         r.instruction = maybeText();
         r.selectedText = maybeText();
         r.resultText = maybeText();
@@ -128,23 +163,9 @@ struct RandomHistory {
         return piece;
     }
 
-    // The ids the plain LIKE scan finds, newest first.
     QList<qint64> scan(const char* table, const char* texts, const QString& search)
     {
-        const QString trimmed = unicode::trimmedHorizontal(search);
-        return store.db().read([&](Connection& c) {
-            QByteArray sql = QByteArray("SELECT id FROM ") + table;
-            if (!trimmed.isEmpty())
-                sql += QByteArray(" WHERE ") + texts;
-            auto statement = c.prepare(sql + " ORDER BY createdAt DESC");
-            const QString pattern = QLatin1Char('%') + trimmed + QLatin1Char('%');
-            if (!trimmed.isEmpty())
-                statement.bindAll({pattern, pattern, pattern});
-            QList<qint64> ids;
-            while (statement.step())
-                ids.append(statement.int64(0));
-            return ids;
-        });
+        return scanIds(store, table, texts, search);
     }
 
     template <class Record>
@@ -171,11 +192,20 @@ struct RandomHistory {
             ASSERT_EQ(ids(store.recentListed(1000000, q)), ids(store.recent(1000000, q))) << q.toStdString();
             ASSERT_EQ(ids(store.recentCommandsListed(1000000, q)), ids(store.recentCommands(1000000, q)))
                 << q.toStdString();
+            // A page of the newest is the scan's first rows.
+            for (const int page : {1, 4}) {
+                ASSERT_EQ(ids(store.recentListed(page, q)),
+                          scan("dictation", "(insertedText LIKE ? OR rawText LIKE ? OR cleanedText LIKE ?)", q).mid(0, page))
+                    << q.toStdString() << " page " << page;
+                ASSERT_EQ(ids(store.recentCommandsListed(page, q)),
+                          scan("command", "(instruction LIKE ? OR selectedText LIKE ? OR resultText LIKE ?)", q).mid(0, page))
+                    << q.toStdString() << " page " << page;
+            }
         }
         // The index holds exactly the rows' texts.
         store.db().write([](Connection& c) {
-            c.execute(R"(INSERT INTO "dictation_search" ("dictation_search") VALUES ('integrity-check'))");
-            c.execute(R"(INSERT INTO "command_search" ("command_search") VALUES ('integrity-check'))");
+            c.execute(R"(INSERT INTO "dictation_trigrams" ("dictation_trigrams") VALUES ('integrity-check'))");
+            c.execute(R"(INSERT INTO "command_trigrams" ("command_trigrams") VALUES ('integrity-check'))");
         });
     }
 };
@@ -207,6 +237,37 @@ TEST(HistorySearchIndex, FindsExactlyWhatTheScanFindsThroughEveryWrite)
     h.store.deleteAll();
     EXPECT_TRUE(h.store.recent(10, QStringLiteral("abc")).isEmpty());
     h.expectSameAsScan(5);
+}
+
+TEST(HistorySearchIndex, RowsWrittenOutOfTheOrderOfTheirTimesAreFoundInTheirPlace)
+{
+    RandomHistory h;
+    h.timesAtRandom = true;
+    for (int i = 0; i < 400; ++i) {
+        h.store.insert(h.dictation());
+        if (i % 3 == 0)
+            h.store.insert(h.command());
+    }
+    h.expectSameAsScan(300);
+
+    // The newest by time written first, among many newer by id that hold the words too.
+    RandomHistory one;
+    const auto add = [&one](const QDateTime& at, const char* text) {
+        DictationRecord r(at, 1.0, true);
+        r.rawText = QString::fromUtf8(text);
+        return *one.store.insert(r).id;
+    };
+    const qint64 newest = add(utc(2025, 1, 1), "please send it");
+    const qint64 older = add(utc(2023, 1, 1), "please send them");
+    QList<qint64> between;
+    for (int i = 0; i < 60; ++i)
+        between.prepend(add(utc(2024, 1, 1).addSecs(i * 60), i % 2 ? "please send the note" : "send please"));
+    const auto found = RandomHistory::ids(one.store.recent(3, QStringLiteral("please send")));
+    EXPECT_EQ(found, (QList<qint64>{newest, between[0], between[2]}));
+    const auto all = RandomHistory::ids(one.store.recent(100, QStringLiteral("please send")));
+    ASSERT_EQ(all.size(), 32);
+    EXPECT_EQ(all.first(), newest);
+    EXPECT_EQ(all.last(), older);
 }
 
 TEST(HistorySearchIndex, AListedRowHoldsWhatTheListShowsAndTheRestIsReadById)
@@ -440,9 +501,9 @@ TEST(HistorySearchIndex, TheMigrationIndexesTheRowsAlreadyThere)
     EXPECT_EQ(store.recent(10, QStringLiteral("numbers")).size(), 1);
     EXPECT_EQ(store.recentCommands(10, QStringLiteral("SHORT")).size(), 1);
     auto c = Connection::open(path);
-    EXPECT_EQ(appliedMigrations(*c).last(), QStringLiteral("v6-search-letters"));
-    EXPECT_EQ(columnTexts(*c, R"(SELECT rowid FROM dictation_search WHERE dictation_search MATCH '"rly"')"),
-              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(appliedMigrations(*c).last(), QStringLiteral("v7-search-newest-first"));
+    EXPECT_EQ(columnTexts(*c, R"(SELECT rowid FROM dictation_trigrams WHERE dictation_trigrams MATCH '"rly"')"),
+              QStringList{QStringLiteral("-1")});
 }
 
 TEST(HistorySearchIndex, AHistoryIndexedByTrigramsAloneGainsThePairsAndLettersAndKeepsItsSearches)
@@ -476,7 +537,60 @@ TEST(HistorySearchIndex, AHistoryIndexedByTrigramsAloneGainsThePairsAndLettersAn
     EXPECT_EQ(store.recent(10, QStringLiteral("QZ")).size(), 1);
     EXPECT_EQ(store.recent(10, QStringLiteral("Z")).size(), 1);
     auto c = Connection::open(path);
-    EXPECT_EQ(appliedMigrations(*c).last(), QStringLiteral("v6-search-letters"));
+    EXPECT_EQ(appliedMigrations(*c).last(), QStringLiteral("v7-search-newest-first"));
+}
+
+
+TEST(HistorySearchIndex, AHistoryOfTheLastVersionIsIndexedNewestFirstAndKeepsItsSearches)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tovik.sqlite"));
+    {
+        auto c = Connection::open(path);
+        migrate(*c, std::vector<Migration>(historyMigrations().begin(), historyMigrations().begin() + 6));
+        // Times out of the order of the ids, as a history of this version may hold them.
+        c->execute(R"(INSERT INTO dictation (createdAt, audioDuration, speechDetected, insertedText, rawText, cleanedText)
+                      VALUES ('2024-01-05 00:00:00.000', 1.0, 1, 'Please send the report. ', 'please send the report', 'Please send the report.'),
+                             ('2024-01-02 00:00:00.000', 1.0, 1, NULL, 'um please send it', 'Please send it.'),
+                             ('2024-01-09 00:00:00.000', 1.0, 1, 'The meeting tomorrow. ', 'the meeting tomorrow', NULL),
+                             ('2024-01-03 00:00:00.000', 1.0, 1, '', 'send please', 'Send, please.'),
+                             ('2024-01-07 00:00:00.000', 1.0, 1, 'Zq', NULL, NULL))");
+        c->execute(R"(INSERT INTO command (createdAt, instruction, selectedText, resultText)
+                      VALUES ('2024-01-04 00:00:00.000', 'make it shorter', 'Please send the report.', 'Send it.'),
+                             ('2024-01-01 00:00:00.000', 'translate', NULL, 'Bitte senden'))");
+    }
+    DictationStore store(path);
+    const auto same = [&](const char* what) {
+        for (const char* search : {"please send", "PLEASE SEND THE", "send", "the meeting tom", "nd it", "report.",
+                                   "send, p", "se", "zq", "z", "e", "it.", "bitte", "shorter", "%send%", "s_nd"}) {
+            const QString q = QString::fromUtf8(search);
+            const auto dictations = scanIds(store, "dictation", "(insertedText LIKE ? OR rawText LIKE ? OR cleanedText LIKE ?)", q);
+            const auto commands = scanIds(store, "command", "(instruction LIKE ? OR selectedText LIKE ? OR resultText LIKE ?)", q);
+            EXPECT_EQ(RandomHistory::ids(store.recent(100, q)), dictations) << what << ": " << search;
+            EXPECT_EQ(RandomHistory::ids(store.recent(1, q)), dictations.mid(0, 1)) << what << ": " << search;
+            EXPECT_EQ(RandomHistory::ids(store.recentCommands(100, q)), commands) << what << ": " << search;
+        }
+    };
+    same("migrated");
+    {
+        auto c = Connection::open(path);
+        EXPECT_EQ(appliedMigrations(*c).last(), QStringLiteral("v7-search-newest-first"));
+        // The index it replaced is gone with its triggers and its view of terms.
+        EXPECT_EQ(columnTexts(*c, "SELECT name FROM sqlite_master WHERE name LIKE '%search%' ORDER BY name"), QStringList{});
+        EXPECT_EQ(columnTexts(*c, R"(SELECT rowid FROM dictation_trigrams WHERE dictation_trigrams MATCH '"mee"')"),
+                  QStringList{QStringLiteral("-3")});
+    }
+    // Writes after the migration keep the new index in step.
+    DictationRecord later(utc(2024, 2, 1), 1.0, true);
+    later.rawText = QStringLiteral("please send the meeting notes");
+    store.insert(later);
+    DictationRecord changed = *store.record(1);
+    changed.insertedText = QStringLiteral("Nothing to report.");
+    changed.cleanedText = changed.insertedText;
+    changed.rawText = QStringLiteral("nothing");
+    store.update(changed);
+    store.deleteDictation(3);
+    same("written");
 }
 
 } // namespace
