@@ -9,6 +9,7 @@
 #include "core/lock/handover_socket.h"
 #include "core/lock/single_instance.h"
 #include "core/memory/freed_heap.h"
+#include "core/providers/on_device_recognizer.h"
 #include "core/whisper/kernels.h"
 
 #include <cstdio>
@@ -89,5 +90,7 @@ int main(int argc, char** argv)
     tovik::AppDelegate delegate;
     if (!delegate.launch(options))
         return 0;
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    tovik::OnDeviceRecognizer::shared()->endBackgroundWork();
+    return status;
 }

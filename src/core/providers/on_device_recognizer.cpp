@@ -60,6 +60,12 @@ void OnDeviceRecognizer::prepare(const QString& localeID)
     m_fallback->prepare(localeID);
 }
 
+void OnDeviceRecognizer::endBackgroundWork()
+{
+    if (m_whisper)
+        m_whisper->endBackgroundWork();
+}
+
 void OnDeviceRecognizer::prepareInBackground(const QString& localeID)
 {
     if (usesWhisper()) {

@@ -35,6 +35,7 @@ public:
     void prepare(const QString& localeID) override;
     // Whisper's on its own thread; pocketsphinx's on a worker.
     void prepareInBackground(const QString& localeID) override;
+    void endBackgroundWork() override;
     void recognize(const RecognitionRequest& request, Handler handler) override;
     std::unique_ptr<LiveRecognition> startLive(const QString& localeID, const QString& microphone = QString()) override;
 

@@ -93,6 +93,8 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
     int users = 0;
     // A prepareInBackground() under way.
     bool preparing = false;
+    // The process is ending: no preparation starts, and one under way gives up its decode.
+    std::atomic<bool> ending = false;
     double lastUse = 0;
     Timer release;
     mutable std::map<QString, QStringList> languagesByPath;
@@ -434,7 +436,8 @@ void WhisperRecognizer::prepareInBackground(const QString&)
     const std::optional<ModelFolder> folder = m_state->usable();
     {
         std::lock_guard lock(m_state->mutex);
-        if ((m_state->engine && folder && m_state->engineStamp == State::stamp(*folder)) || m_state->preparing)
+        if ((m_state->engine && folder && m_state->engineStamp == State::stamp(*folder)) || m_state->preparing
+            || m_state->ending)
             return;
         m_state->preparing = true;
     }
@@ -448,10 +451,14 @@ void WhisperRecognizer::prepareInBackground(const QString&)
                 // first decode's own costs (the kernels' code made and their threads started),
                 // 60-100 ms more than a warm dictation's wait without it.
                 EngineUse use(state);
-                (*use).decode(std::vector<float>(sampleRate, 0.0f), DecodeOptions{});
+                DecodeOptions options;
+                options.goOn = [&state] { return !state->ending; };
+                (*use).decode(std::vector<float>(sampleRate, 0.0f), options);
             }
             // Ready, and no bigger for it until a press: the weights wait in the page cache.
             state->unmapUnused();
+        } catch (const Abandoned&) {
+            // The process is ending.
         } catch (const RecognitionError& error) {
             Log::info(QStringLiteral("On-device speech: not prepared: ") + error.failure().description);
         } catch (const std::exception& error) {
@@ -460,6 +467,14 @@ void WhisperRecognizer::prepareInBackground(const QString&)
         std::lock_guard lock(state->mutex);
         state->preparing = false;
     });
+}
+
+void WhisperRecognizer::endBackgroundWork()
+{
+    m_state->ending = true;
+    std::lock_guard lock(m_preparerMutex);
+    if (m_preparer.joinable())
+        m_preparer.join();
 }
 
 void WhisperRecognizer::recognize(const RecognitionRequest& request, Handler handler)

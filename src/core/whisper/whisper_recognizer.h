@@ -53,6 +53,7 @@ public:
     // meanwhile waits for this load instead of making its own; a failure is logged, and the
     // next recognition meets it (and falls back). Nothing when loaded or under way.
     void prepareInBackground(const QString& localeID) override;
+    void endBackgroundWork() override;
     // Reads the WAV file and decodes it on the calling thread; the handler is called once.
     void recognize(const RecognitionRequest& request, Handler handler) override;
     std::unique_ptr<LiveRecognition> startLive(const QString& localeID, const QString& microphone = QString()) override;

@@ -321,6 +321,35 @@ TEST(WhisperRecognizer, AReplacedOrRemovedCheckpointIsNotKept)
     EXPECT_FALSE(rig.recognizer.loaded()) << "its mapping would hold the removed files";
 }
 
+// At the process's end the preparation's decode gives up and its thread is joined, so no
+// library's exit handlers run under it (a decode that never gave up would hang here).
+TEST(WhisperRecognizer, EndingTheBackgroundWorkStopsThePreparationsDecode)
+{
+    class Endless final : public WhisperEngine {
+    public:
+        DecodeResult decode(std::span<const float>, const DecodeOptions& options) const override
+        {
+            ++decodes;
+            while (!options.goOn || options.goOn())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            throw Abandoned{};
+        }
+        QStringList languages() const override { return {QStringLiteral("en")}; }
+        std::vector<int> prompt(const QStringList&) const override { return {}; }
+        mutable std::atomic<int> decodes = 0;
+    };
+    auto engine = std::make_shared<Endless>();
+    WhisperRecognizer recognizer(
+        [] { return std::optional<ModelFolder>(ModelFolder{QStringLiteral("/models/tiny"), {}, Precision::f16}); },
+        [&](const ModelFolder&) -> std::shared_ptr<const WhisperEngine> { return engine; },
+        [](const ModelFolder&) { return QStringList{QStringLiteral("en")}; });
+    recognizer.prepareInBackground(QStringLiteral("en-US"));
+    while (engine->decodes == 0)
+        std::this_thread::yield();
+    recognizer.endBackgroundWork(); // returns only once the decode gave up
+    EXPECT_EQ(engine->decodes, 1);
+}
+
 TEST(WhisperRecognizer, PreparingInTheBackgroundLoadsOnceWithoutBlockingTheCaller)
 {
     std::mutex gate;
@@ -361,9 +390,11 @@ TEST(WhisperRecognizer, PreparingInTheBackgroundLoadsOnceWithoutBlockingTheCalle
         std::lock_guard lock(chosenMutex);
         chosen = QStringLiteral("/models/base");
     }
-    recognizer.prepareInBackground(QStringLiteral("en-US"));
-    while (loads < 2)
+    // Asked again until the first preparation, still running its short decode, has ended.
+    while (loads < 2) {
+        recognizer.prepareInBackground(QStringLiteral("en-US"));
         std::this_thread::yield();
+    }
 
     // Prepared with no press under way: loaded and run once, the weights then left out of the
     // process until a press.
