@@ -1,8 +1,11 @@
 // The floating panels on the X desktop of run_desktop.sh, which runs no compositing manager:
-// what the screen shows around the pill and a card, read from the screen's pixels as a
-// screenshot reads them. Every pixel of a panel's rectangle that the panel does not draw must
-// be what the screen showed there before the panel came: the program's window, or a plain
-// window of one colour that the X server paints itself.
+// what the screen shows around the pill and a card, read from the screen's pixels (the root
+// window's image, as screenshot tools read it). Every pixel of a panel's rectangle that the
+// panel does not draw must be what the screen showed there before the panel came: the
+// program's window, or a plain window of one colour that the X server paints itself.
+// (`xwd -root` is no witness here: it pastes each window that has a colormap of its own, as
+// every Qt window has, from that window's own contents, whole rectangle and clear pixels too,
+// so it shows a shaped or translucent panel's rectangle black where the screen does not.)
 
 #include "desktop_session.h"
 
