@@ -58,13 +58,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "mutter took no key: %s\n", qPrintable(fault));
         return 1;
     }
-    QProcess::execute(QStringLiteral("dbus-update-activation-environment"),
-                      {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("XDG_SESSION_TYPE")});
-    QProcess::execute(QStringLiteral("gdbus"),
-                      {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("org.a11y.Bus"),
-                       QStringLiteral("--object-path"), QStringLiteral("/org/a11y/bus"), QStringLiteral("--method"),
-                       QStringLiteral("org.freedesktop.DBus.Properties.Set"), QStringLiteral("org.a11y.Status"),
-                       QStringLiteral("IsEnabled"), QStringLiteral("<true>")});
+    readyForThePortal();
     auto typing = std::make_unique<PortalTyping>();
     if (const QString fault = typing->start(); !fault.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(fault));

@@ -329,14 +329,7 @@ TEST(GnomeToggledDictation, LandsInGtkAndQtEditorsAndNothingInAPasswordField)
     ASSERT_TRUE(watcher.isRunning());
     ASSERT_EQ(tapShift(), QString());
     const QString work = qEnvironmentVariable("TOVIK_DESKTOP_WORK");
-    // The portal's backend gets the session's display, so that it can ask the user.
-    QProcess::execute(QStringLiteral("dbus-update-activation-environment"),
-                      {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("XDG_SESSION_TYPE")});
-    QProcess::execute(QStringLiteral("gdbus"),
-                      {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("org.a11y.Bus"),
-                       QStringLiteral("--object-path"), QStringLiteral("/org/a11y/bus"), QStringLiteral("--method"),
-                       QStringLiteral("org.freedesktop.DBus.Properties.Set"), QStringLiteral("org.a11y.Status"),
-                       QStringLiteral("IsEnabled"), QStringLiteral("<true>")});
+    readyForThePortal();
     TovikSettings::defaults().setBool(QStringLiteral("didOnboard"), true);
     DefaultsStore::waitForWrites();
     QProcess tovik;
@@ -399,14 +392,7 @@ TEST(PortalTyping, EveryCharacterOfTheLayoutLandsInOrder)
 {
     ASSERT_EQ(tapShift(), QString());
     const QString work = qEnvironmentVariable("TOVIK_DESKTOP_WORK");
-    // The portal's backend gets the session's display, so that it can ask the user.
-    QProcess::execute(QStringLiteral("dbus-update-activation-environment"),
-                      {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("XDG_SESSION_TYPE")});
-    QProcess::execute(QStringLiteral("gdbus"),
-                      {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("org.a11y.Bus"),
-                       QStringLiteral("--object-path"), QStringLiteral("/org/a11y/bus"), QStringLiteral("--method"),
-                       QStringLiteral("org.freedesktop.DBus.Properties.Set"), QStringLiteral("org.a11y.Status"),
-                       QStringLiteral("IsEnabled"), QStringLiteral("<true>")});
+    readyForThePortal();
     PortalTyping typing;
     ASSERT_EQ(typing.start(), QString());
     const QString text = everyUsCharacter();

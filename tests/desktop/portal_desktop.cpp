@@ -6,10 +6,23 @@
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 #include <linux/input-event-codes.h>
 
 namespace tovik::desktop {
+
+void readyForThePortal()
+{
+    QProcess::execute(QStringLiteral("dbus-update-activation-environment"),
+                      {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("XDG_SESSION_TYPE")});
+    QProcess::execute(QStringLiteral("gdbus"),
+                      {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("org.a11y.Bus"),
+                       QStringLiteral("--object-path"), QStringLiteral("/org/a11y/bus"), QStringLiteral("--method"),
+                       QStringLiteral("org.freedesktop.DBus.Properties.Set"), QStringLiteral("org.a11y.Status"),
+                       QStringLiteral("IsEnabled"), QStringLiteral("<true>")});
+}
+
 
 namespace {
 const QString mutterService = QStringLiteral("org.gnome.Mutter.RemoteDesktop");

@@ -18,6 +18,10 @@ bool waitFor(const std::function<bool()>& done, double seconds);
 
 bool onGnome();
 
+// The portal's backend gets the session's display (so that it can ask the user) and the
+// accessibility bus is switched on, as a user's session has them.
+void readyForThePortal();
+
 // Until a first key mutter's seat has no keyboard and no window is active: a Shift tap through
 // its own remote desktop (no consent on its private API), its session kept for the run.
 // Nothing on other desktops. Returns what went wrong, empty when nothing did.
