@@ -248,10 +248,20 @@ View buttonsOf(const GalleryBanner& b)
         .padding(Edge::Top, 18);
 }
 
+// The text column's distance from the card's left edge.
+constexpr double kColumnInset = 40;
+
+// The art stands to the right of the text column's widest extent, never over the headline:
+// between its minimum width and that, a card (a laptop's narrow window) shows the text alone.
+double artShownFrom(const GalleryMetrics& m)
+{
+    return std::max(m.artMinWidth, kColumnInset + m.textWidth + m.art.width() + m.artInset.width());
+}
+
 View artLayer(const GalleryMetrics& m, const View& visual)
 {
     return GeometryReader([m, visual](const GeometryProxy& proxy) {
-        if (proxy.size.width() < m.artMinWidth)
+        if (proxy.size.width() < artShownFrom(m))
             return EmptyView();
         const double x = proxy.size.width() - m.art.width() - m.artInset.width();
         return ZStack(Alignment::topLeading(), {ZStack(Alignment::topLeading(), {visual})
@@ -282,7 +292,7 @@ View GalleryBanner::body() const
     const Shape card = Shape::roundedRect(20);
     return HStack(VAlign::Center, 0, {column, Spacer(0)})
         .padding(Edge::Vertical, 28)
-        .padding(Edge::Horizontal, 40)
+        .padding(Edge::Horizontal, kColumnInset)
         .frame({.maxWidth = kInfinity, .minHeight = m.minHeight, .alignment = Alignment::leading()})
         .background(ZStack(Alignment::topLeading(), {GalleryWash(art, zoom, {0.8, 0.5, 0.12}, 20), artLayer(m, visual)}))
         .overlay(onClose ? StageClose(closeLabel, onClose).padding(16) : EmptyView(), Alignment::topTrailing())

@@ -27,7 +27,7 @@ struct GalleryMetrics {
     double lineGap;
     QSizeF art;
     QSizeF artInset; // from the card's right edge (width) and top edge (height)
-    double artMinWidth;
+    double artMinWidth; // the art also waits until it clears the text column's width
 
     // The three page banners'.
     static const GalleryMetrics& page();
@@ -40,7 +40,7 @@ struct BannerButtonSpec {
 
 // A wide promotional card: a blurred photograph with a shade, a serif headline with a
 // body line and buttons on the left, a close control at the top right and, when the
-// card is wide enough, glass pieces on the right. The art never sizes the card.
+// card is wide enough for them beside the text, glass pieces on the right. The art never sizes the card.
 struct GalleryBanner {
     BannerArt art;
     QString headline; // asterisks mark the italic words

@@ -63,12 +63,22 @@ GalleryBanner banner()
 
 } // namespace
 
-TEST(GalleryBanner, ArtShowsFromItsMinimumWidthAtTheTopRight)
+// The art box stands clear of the text column (40 in, 400 wide): at the page metrics' 760
+// it would cover the headline, as it did in a 1152-wide window.
+TEST(GalleryBanner, ArtShowsAtTheTopRightOnceItClearsTheText)
 {
-    const Laid wide(banner().body(), 760);
+    const double clear = 40 + 400 + 400 + 24;
+    const Laid wide(banner().body(), clear);
     ASSERT_NE(wide.find(QStringLiteral("art")), nullptr);
-    EXPECT_EQ(wide.find(QStringLiteral("art"))->frame.topLeft(), QPointF(760 - 400 - 24, 0));
-    EXPECT_EQ(Laid(banner().body(), 759).find(QStringLiteral("art")), nullptr);
+    EXPECT_EQ(wide.find(QStringLiteral("art"))->frame.topLeft(), QPointF(40 + 400, 0));
+    for (double narrow : {clear - 1, 800.0, 760.0})
+        EXPECT_EQ(Laid(banner().body(), narrow).find(QStringLiteral("art")), nullptr) << narrow;
+
+    // With a narrow text column the minimum width governs.
+    GalleryBanner slim = banner();
+    slim.metrics.textWidth = 200;
+    EXPECT_NE(Laid(slim.body(), 760).find(QStringLiteral("art")), nullptr);
+    EXPECT_EQ(Laid(slim.body(), 759).find(QStringLiteral("art")), nullptr);
 
     // A long headline wraps in the text width and makes the card taller; the art stays put.
     GalleryBanner tall = banner();
