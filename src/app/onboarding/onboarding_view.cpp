@@ -102,7 +102,7 @@ View OnboardingView(OnboardingModel& model)
     }
     return ZStack(Alignment::top(), std::move(layers))
         // No taller than the window may be made (its minimum), so a laptop screen shows it whole.
-        .frame({.minWidth = 1100, .idealWidth = 1440, .maxWidth = kInfinity, .minHeight = 700, .idealHeight = 900, .maxHeight = kInfinity})
+        .frame({.minWidth = kOnboardingMinWidth, .idealWidth = 1440, .maxWidth = kInfinity, .minHeight = kOnboardingMinHeight, .idealHeight = 900, .maxHeight = kInfinity})
         .foregroundStyle(OB::text1())
         .font(design::Fonts::calmSubheadline())
         .colorScheme(ColorScheme::Dark)

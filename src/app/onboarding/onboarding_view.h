@@ -19,6 +19,10 @@ using ScreenFactory = std::function<ui::View(OnboardingModel&)>;
 
 } // namespace onboarding
 
+// The least the content takes: a fixed-size window given less shows it scrolled.
+inline constexpr int kOnboardingMinWidth = 1100;
+inline constexpr int kOnboardingMinHeight = 700;
+
 // The onboarding window's whole content: the current step's screen under the step bar,
 // the shortcut sheet over a dimmed backdrop and the toast card.
 ui::View OnboardingView(OnboardingModel& model);

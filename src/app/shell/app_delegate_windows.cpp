@@ -11,6 +11,7 @@
 #include "app/shell/onboarding_window.h"
 #include "app/shell/status_capture.h"
 #include "app/shell/status_item.h"
+#include "app/onboarding/onboarding_view.h"
 #include "app/onboarding/wayland_setup.h"
 #include "app/surfaces/hidden_panel.h"
 #include "core/account/account.h"
@@ -148,7 +149,10 @@ void AppDelegate::showOnboarding(bool firstRun, bool preview, std::optional<QLis
     applyAppearance(m_onboarding->window().host());
     m_permissions.startPolling();
     m_windows.show(onboardingKey, &m_onboarding->window(),
-                   {QStringLiteral("Welcome to ") + Brand::name(), false, QSize(1440, 900), QSize(1040, 700), std::nullopt},
+                   // Its size is fixed, so it opens no smaller than its content where the screen has
+                   // the room: at 1152 wide the margin rule alone gave 1040 and a sideways scroll.
+                   {QStringLiteral("Welcome to ") + Brand::name(), false, QSize(1440, 900),
+                    QSize(kOnboardingMinWidth, kOnboardingMinHeight), std::nullopt},
                    [this, life] {
                        if (life.expired())
                            return;

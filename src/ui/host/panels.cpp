@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QShowEvent>
 #include <QHideEvent>
@@ -44,7 +45,7 @@ HostWindow::HostWindow(const QString& title, std::function<View()> root, QSize m
 
 QSize HostWindow::keepMinimum(QSize minimum, QSize room)
 {
-    const QSize fits = room.isEmpty() ? minimum : minimum.boundedTo(room);
+    QSize fits = room.isEmpty() ? minimum : minimum.boundedTo(room);
     if (fits != minimum && !m_scroll) {
         // Only a screen smaller than the view's smallest size puts the view in a scroll area;
         // every other window keeps the view as its one child.
@@ -62,8 +63,22 @@ QSize HostWindow::keepMinimum(QSize minimum, QSize room)
         if (focused)
             m_host->setFocus();
     }
-    if (m_scroll)
+    if (m_scroll) {
         m_host->setMinimumSize(minimum);
+        // Short in one direction only: the window makes room for that scroll bar beside the
+        // view, which then needs no bar the other way (a 1 px short laptop screen put both
+        // bars on the onboarding window, and hid 15 px of it sideways).
+        const int across = m_scroll->verticalScrollBar()->sizeHint().width();
+        const int down = m_scroll->horizontalScrollBar()->sizeHint().height();
+        const bool shortDown = minimum.height() > fits.height() && minimum.width() + across <= room.width();
+        const bool shortAcross = minimum.width() > fits.width() && minimum.height() + down <= room.height();
+        if (shortDown && !shortAcross)
+            fits.setWidth(minimum.width() + across);
+        if (shortAcross && !shortDown)
+            fits.setHeight(minimum.height() + down);
+        m_scroll->setHorizontalScrollBarPolicy(shortDown && !shortAcross ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+        m_scroll->setVerticalScrollBarPolicy(shortAcross && !shortDown ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    }
     setMinimumSize(fits);
     return fits;
 }

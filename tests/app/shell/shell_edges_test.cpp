@@ -228,12 +228,14 @@ TEST(WindowKeeper, BelowItsMinimumAWindowFitsTheScreenAndItsViewScrolls)
         QSize minimum;
         bool resizable;
         bool scrolls;
+        bool downOnly; // short in height alone: the window is widened by the bar, no sideways scroll
     };
     const Case cases[] = {
-        {"larger than the screen", available.size() + QSize(240, 100), true, true},
-        {"larger, of a fixed size", available.size() + QSize(240, 100), false, true},
-        {"taller only", QSize(available.width() / 2, available.height() + 100), true, true},
-        {"fits", available.size() - QSize(200, 200), true, false},
+        {"larger than the screen", available.size() + QSize(240, 100), true, true, false},
+        {"larger, of a fixed size", available.size() + QSize(240, 100), false, true, false},
+        {"taller only", QSize(available.width() / 2, available.height() + 100), true, true, true},
+        {"taller by a little, of a fixed size", QSize(available.width() - 100, available.height() + 1), false, true, true},
+        {"fits", available.size() - QSize(200, 200), true, false, false},
     };
     for (const Case& c : cases) {
         WindowKeeper keeper;
@@ -245,13 +247,23 @@ TEST(WindowKeeper, BelowItsMinimumAWindowFitsTheScreenAndItsViewScrolls)
         // Once framed (the offscreen frame has borders too), the whole frame is pulled in.
         EXPECT_TRUE(test::waitUntil([&] { return available.contains(window.frameGeometry()); })) << c.name;
         EXPECT_EQ(window.scrolls(), c.scrolls) << c.name;
-        EXPECT_EQ(window.minimumSize(), c.minimum.boundedTo(window.size())) << c.name;
+        const auto* area = window.findChild<QScrollArea*>();
+        const int bar = c.downOnly && area ? area->verticalScrollBar()->sizeHint().width() : 0;
+        // A fixed-size window's minimum is its size, at least what its view needs.
+        const QSize needed = (c.minimum + QSize(bar, 0)).boundedTo(available.size());
+        if (c.resizable)
+            EXPECT_EQ(window.minimumSize(), needed.boundedTo(window.size())) << c.name;
+        else
+            EXPECT_EQ(window.minimumSize(), window.size().expandedTo(needed.boundedTo(window.size()))) << c.name;
         if (c.scrolls) {
             // The view is laid out at its smallest size; the part past the window scrolls.
             EXPECT_TRUE(test::waitUntil([&] { return window.host().size().expandedTo(c.minimum) == window.host().size(); })) << c.name;
-            const auto* area = window.findChild<QScrollArea*>();
             ASSERT_NE(area, nullptr) << c.name;
             EXPECT_GT(area->verticalScrollBar()->maximum(), 0) << c.name;
+            if (c.downOnly) {
+                EXPECT_TRUE(test::waitUntil([&] { return window.host().width() >= c.minimum.width(); })) << c.name;
+                EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << c.name;
+            }
         }
         keeper.close(QStringLiteral("main"));
     }
