@@ -230,6 +230,7 @@ TEST_F(MainViewTest, APageUnderTheSettingsAsksForNoFrames)
     LibraryPages library(*model);
     actions.library = &library;
     makeHost();
+    host->resize(1280, 1600); // wide enough for the banner's pieces beside its text
     ManualTimeSource clock(100);
     host->setTimeSource(&clock);
     const auto asksForFrames = [&] {
