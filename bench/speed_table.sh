@@ -33,6 +33,7 @@ rows_table=(
   "tray|tovik idle_memory make_history|tray"
   "tray-whisper|tovik idle_memory make_history tovik-fetch-model|tray_whisper"
   "first-whisper|bench_whisper_release tovik-fetch-model|first_whisper"
+  "first-pocketsphinx|bench_whisper_release|first_pocketsphinx"
   "window-memory|bench_history_memory|window_memory"
   "window-memory-seen|tovik idle_memory make_history|window_memory_seen"
   "search-keystroke|bench_history_page|search_keystroke"
@@ -236,6 +237,18 @@ run_first_whisper() {
   read -r first warm release <<<"$(awk '/ first / { for (i = 1; i <= NF; i++) { if ($i == "first") f = $(i + 1); if ($i == "p50") w = $(i + 1); if ($i == "release") r = $(i + 1) } print f, w, r }' "$logs/first-whisper.out")"
   emit "first dictation after the start, Whisper base.en" "<= warm" "$(num "$first") ms" "warm p50 $(num "$warm") ms" "$at"
   emit "first dictation after the idle release, Whisper base.en" "<= warm" "$(num "$release") ms" "warm p50 $(num "$warm") ms" "$at"
+}
+
+# The same with pocketsphinx, whose decoder the program does not load before the press: the
+# first dictation of a fresh process as it meets that, beside the warm ones.
+run_first_pocketsphinx() {
+  local at first warm release
+  at="$(load)"
+  TOVIK_BENCH_FIRST=1 TOVIK_BENCH_ENGINES=pocketsphinx TOVIK_BENCH_PREPARE=0 \
+    run_logged first-pocketsphinx "${unpinned[@]}" "$build/bench/bench_whisper_release"
+  read -r first warm release <<<"$(awk '/ first / { for (i = 1; i <= NF; i++) { if ($i == "first") f = $(i + 1); if ($i == "p50") w = $(i + 1); if ($i == "release") r = $(i + 1) } print f, w, r }' "$logs/first-pocketsphinx.out")"
+  emit "first dictation after the start, pocketsphinx (loaded at the press)" "<= warm" "$(num "$first") ms" "warm p50 $(num "$warm") ms" "$at"
+  emit "first dictation after the idle release, pocketsphinx" "<= warm" "$(num "$release") ms" "warm p50 $(num "$warm") ms" "$at"
 }
 
 # The main window over 50,000 dictations, with the tray and the X connection.

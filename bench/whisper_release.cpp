@@ -15,7 +15,8 @@
 // take, pressed TOVIK_BENCH_GAP seconds after the start, default 2), with the engine prepared
 // in the background at the start as the program does (TOVIK_BENCH_PREPARE=0: not, as before),
 // beside the warm ones after it, then the first after the model's idle release
-// (TOVIK_BENCH_IDLE seconds, default 3, in place of the program's two minutes).
+// (TOVIK_BENCH_IDLE seconds, default 3, in place of the program's two minutes); with
+// TOVIK_BENCH_ENGINES=pocketsphinx, the same for pocketsphinx's decoder.
 
 #include <benchmark/benchmark.h>
 #include "engine_waits.h"
@@ -35,6 +36,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <map>
 #include <thread>
 
@@ -108,6 +111,36 @@ void sleepFor(double s)
     std::this_thread::sleep_for(std::chrono::duration<double>(s));
 }
 
+// The engine a first dictation is timed on: how it is made ready in the background, and how
+// its state is told.
+struct FirstEngine {
+    std::shared_ptr<SpeechRecognizer> recognizer;
+    const char* name = "";
+    std::function<bool()> loaded;   // ready for a decode
+    std::function<bool()> released; // given back after the idle time
+    std::function<void()> prepareInBackground;
+};
+
+std::optional<FirstEngine> firstEngine(double idle)
+{
+    if (qEnvironmentVariable("TOVIK_BENCH_ENGINES") == u"pocketsphinx") {
+        auto sphinx = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder(), idle);
+        // As the program's start does: on a worker, beside whatever comes next.
+        auto prepare = [sphinx] { std::thread([sphinx] { sphinx->prepare(QStringLiteral("en-US")); }).detach(); };
+        return FirstEngine{sphinx, "pocketsphinx", [sphinx] { return sphinx->loadedDecoders() > 0 && sphinx->lentDecoders() == 0; },
+                           [sphinx] { return sphinx->loadedDecoders() == 0; }, prepare};
+    }
+    auto whisper = std::make_shared<whisper::WhisperRecognizer>(
+        [] { return hub::knownOnDeviceModel(QStringLiteral("en")); }, whisper::loadEngine, whisper::folderLanguages,
+        idle);
+    if (!whisper->hasModel()) {
+        std::fprintf(stderr, "needs a Whisper model (TOVIK_ON_DEVICE_MODEL)\n");
+        return std::nullopt;
+    }
+    return FirstEngine{whisper, "Whisper", [whisper] { return whisper->loaded(); }, [whisper] { return !whisper->resident(); },
+                       [whisper] { whisper->prepareInBackground(QStringLiteral("en-US")); }};
+}
+
 int firstDictation()
 {
     const double gap = seconds("TOVIK_BENCH_GAP", 2);
@@ -115,21 +148,17 @@ int firstDictation()
     const bool prepare = qEnvironmentVariable("TOVIK_BENCH_PREPARE") != u"0";
     QElapsedTimer started;
     started.start();
-    auto whisper = std::make_shared<whisper::WhisperRecognizer>(
-        [] { return hub::knownOnDeviceModel(QStringLiteral("en")); }, whisper::loadEngine, whisper::folderLanguages,
-        idle);
-    if (!whisper->hasModel()) {
-        std::fprintf(stderr, "needs a Whisper model (TOVIK_ON_DEVICE_MODEL)\n");
+    const std::optional<FirstEngine> chosen = firstEngine(idle);
+    if (!chosen)
         return 1;
-    }
-    const AppleSpeechProvider engine(QStringLiteral("en-US"), whisper);
+    const AppleSpeechProvider engine(QStringLiteral("en-US"), chosen->recognizer);
     const Memory before = memoryMB();
     if (prepare)
-        whisper->prepareInBackground(QStringLiteral("en-US"));
+        chosen->prepareInBackground();
     const double prepareCall = double(started.nsecsElapsed()) / 1e6;
     double loadedAfter = -1;
     while (prepare && started.nsecsElapsed() < qint64(gap * 1e9)) {
-        if (loadedAfter < 0 && whisper->loaded())
+        if (loadedAfter < 0 && chosen->loaded())
             loadedAfter = double(started.nsecsElapsed()) / 1e6;
         sleepFor(0.005);
     }
@@ -145,16 +174,16 @@ int firstDictation()
     if (qEnvironmentVariableIsSet("TOVIK_BENCH_MAPPINGS"))
         printMappings("loaded");
     sleepFor(idle + 1);
-    const bool released = !whisper->resident();
+    const bool released = chosen->released();
     const Memory freed = memoryMB();
     if (qEnvironmentVariableIsSet("TOVIK_BENCH_MAPPINGS"))
         printMappings("released");
     if (prepare)
-        whisper->prepareInBackground(QStringLiteral("en-US")); // as the program does after a release
+        chosen->prepareInBackground(); // as the program does after a release
     sleepFor(gap);
     const double afterRelease = dictate(engine, take).first;
-    std::printf("\nFirst dictation of a fresh process (take %s, %.1f s; pressed %.1f s after the start; %s):\n",
-                qPrintable(take.name), double(take.samples.size()) / 16000.0, gap,
+    std::printf("\nFirst dictation of a fresh process, %s (take %s, %.1f s; pressed %.1f s after the start; %s):\n",
+                chosen->name, qPrintable(take.name), double(take.samples.size()) / 16000.0, gap,
                 prepare ? "prepared in the background" : "not prepared");
     if (prepare)
         std::printf("  prepareInBackground() returned after %.1f ms; the model was in memory after %.0f ms%s\n",

@@ -8,6 +8,7 @@
 #include "core/concurrency/task.h"
 #include "core/insights/profile_schedule.h"
 #include "core/log/log.h"
+#include "core/memory/cold_pages.h"
 #include "core/memory/freed_heap.h"
 #include "core/seals/badge_book.h"
 #include "core/seals/seal_row.h"
@@ -189,6 +190,9 @@ void CelebrationCenter::check()
             Log::error(QStringLiteral("Celebrations: cannot read the history: ") + QString::fromUtf8(error.what()));
         }
         FreedHeap::giveBack(); // what the read decoded is gone
+        // And the code it ran waits in the page cache: without a window this is the tray's
+        // only work until the next press.
+        ColdPages::giveBack();
         MainThread::post([found = std::move(found), at, life, this] {
             if (life.expired())
                 return;

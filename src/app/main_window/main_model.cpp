@@ -20,9 +20,10 @@ namespace tovik {
 
 namespace {
 constexpr double kPermissionPeriod = 3.0;
-// How long the history page keeps its rows once left: a quick look elsewhere and back
-// finds them still there, a longer stay gives their memory back.
-constexpr double kHistoryKeptAway = 20.0;
+// How long the history page keeps its rows once left: a glance elsewhere and back finds them
+// still there; any real stay gives their memory back (tens of megabytes over a long
+// history), and the return shows the first page it kept while the rest is read.
+constexpr double kHistoryKeptAway = 2.0;
 }
 
 void MainModel::forgetPagesLeftLater()

@@ -21,6 +21,7 @@
 #include "app/shell/settings_aside_notice.h"
 #include "app/shell/status_item.h"
 #include "app/shell/termination_signals.h"
+#include "app/surfaces/hidden_panel.h"
 #include "app/update/move_to_applications.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
@@ -99,6 +100,7 @@ const std::vector<AppDelegate::StartUpStep>& AppDelegate::startUpSteps()
         {"launched", {}, &AppDelegate::logLaunched},
         {"updates", {}, &AppDelegate::checkForUpdates},
         {"links", {"account", "window"}, &AppDelegate::openLaunchLinks},
+        {"settled", {}, [](AppDelegate&) { releaseStartUpSoon(); }},
     };
     return steps;
 }

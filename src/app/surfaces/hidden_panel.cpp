@@ -150,6 +150,17 @@ void releaseWhileHidden(ui::FloatingPanel& panel)
     new HiddenPanelRelease(panel);
 }
 
+void releaseStartUpSoon()
+{
+    static MainTimer settled;
+    settled = MainTimer::once(kStartUpSettledAfter, [] {
+        if (anyWindowShows())
+            return;
+        FreedHeap::giveBack();
+        ColdPages::giveBack();
+    });
+}
+
 void releaseDrawingCachesSoon()
 {
     windowClosed() = true;

@@ -25,6 +25,14 @@ void releaseWhileHidden(ui::FloatingPanel& panel);
 // hand-back of the heap, unless a panel hid less than two minutes before.
 void releaseDrawingCachesSoon();
 
+// The start-up has run: what only it needed (the code it ran, the heap it freed) goes a few
+// seconds later, unless a window shows then. The tray runs little of it until the first press.
+void releaseStartUpSoon();
+
+// Seconds after the start-up's last step before that: its replies (the tray's registration, the
+// key watch) have come in by then on a quiet machine.
+inline constexpr double kStartUpSettledAfter = 3;
+
 // Seconds without a window showing before the drawing caches go.
 inline constexpr double kDrawingCachesKeptFor = 5;
 // Seconds after the drawing caches go before the heap is handed back once more: by then the

@@ -5,15 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include <sys/mman.h>
-
-#ifndef MADV_PAGEOUT
-#define MADV_PAGEOUT 21 // Linux 5.4; older kernels refuse it and nothing changes
-#endif
 
 namespace tovik::ColdPages {
 
@@ -71,28 +68,61 @@ std::shared_ptr<const void> keep(std::span<const std::byte> mapping)
     });
 }
 
+namespace {
+
+// One mapping of /proc/self/smaps: its range, its permissions and path, and whether any of
+// its pages is a private copy (relocated read-only data), which its file does not hold.
+struct Mapping {
+    unsigned long start = 0, end = 0;
+    char permissions[8] = {};
+    std::string path;
+    long residentKB = 0;
+    long copiedKB = -1; // unknown until its "Anonymous:" line
+};
+
+void unmapIfCold(const Mapping& m, std::size_t& asked)
+{
+    if (m.end <= m.start || m.residentKB == 0 || m.copiedKB != 0 || !isReadOnlyFile(m.permissions, m.path)
+        || isKept(m.start, m.end))
+        return;
+    if (madvise(reinterpret_cast<void*>(m.start), m.end - m.start, MADV_DONTNEED) == 0)
+        asked += m.end - m.start;
+}
+
+} // namespace
+
 std::size_t giveBack()
 {
-    std::FILE* maps = std::fopen("/proc/self/maps", "re");
-    if (!maps)
+    std::FILE* smaps = std::fopen("/proc/self/smaps", "re");
+    if (!smaps)
         return 0;
     std::size_t asked = 0;
+    Mapping mapping;
     char line[4096 + 256];
-    while (std::fgets(line, sizeof line, maps)) {
+    while (std::fgets(line, sizeof line, smaps)) {
+        long kb = 0;
+        if (std::sscanf(line, "Rss: %ld kB", &kb) == 1) {
+            mapping.residentKB = kb;
+            continue;
+        }
+        if (std::sscanf(line, "Anonymous: %ld kB", &kb) == 1) {
+            mapping.copiedKB = kb;
+            continue;
+        }
         unsigned long start = 0, end = 0;
         char permissions[8] = {};
         int pathAt = 0;
         if (std::sscanf(line, "%lx-%lx %7s %*s %*s %*s %n", &start, &end, permissions, &pathAt) < 3 || pathAt <= 0)
-            continue;
+            continue; // another field of the mapping
+        unmapIfCold(mapping, asked);
         std::string_view path(line + pathAt);
         while (!path.empty() && (path.back() == '\n' || path.back() == ' '))
             path.remove_suffix(1);
-        if (end <= start || !isReadOnlyFile(permissions, path) || isKept(start, end))
-            continue;
-        if (madvise(reinterpret_cast<void*>(start), end - start, MADV_PAGEOUT) == 0)
-            asked += end - start;
+        mapping = Mapping{start, end, {}, std::string(path), 0, -1};
+        std::memcpy(mapping.permissions, permissions, sizeof permissions);
     }
-    std::fclose(maps);
+    unmapIfCold(mapping, asked);
+    std::fclose(smaps);
     return asked;
 }
 

@@ -1,6 +1,5 @@
 #include "core/providers/on_device_recognizer.h"
 
-#include "core/concurrency/worker_pool.h"
 #include "core/model_hub/model_location.h"
 #include "core/providers/pocketsphinx_recognizer.h"
 #include "core/whisper/whisper_recognizer.h"
@@ -68,11 +67,11 @@ void OnDeviceRecognizer::endBackgroundWork()
 
 void OnDeviceRecognizer::prepareInBackground(const QString& localeID)
 {
-    if (usesWhisper()) {
+    // pocketsphinx's decoder is not loaded ahead: it holds 75-90 MB of heap for as long as it
+    // waits, while its load (0.4-0.6 s of a core) runs beside the capture at the press and
+    // the decoder catches up on the speech before the key is let go.
+    if (usesWhisper())
         m_whisper->prepareInBackground(localeID);
-        return;
-    }
-    detail::runOnWorker([fallback = m_fallback, localeID] { fallback->prepareInBackground(localeID); });
 }
 
 void OnDeviceRecognizer::recognize(const RecognitionRequest& request, Handler handler)

@@ -33,7 +33,7 @@ public:
     // A Whisper model that fails to load (damaged, cut) hands the recognition to
     // pocketsphinx, which then takes every one until the model's file changes.
     void prepare(const QString& localeID) override;
-    // Whisper's on its own thread; pocketsphinx's on a worker.
+    // Whisper's on its own thread; pocketsphinx's decoder loads at the press instead.
     void prepareInBackground(const QString& localeID) override;
     void endBackgroundWork() override;
     void recognize(const RecognitionRequest& request, Handler handler) override;

@@ -1,6 +1,7 @@
 #include "core/providers/pocketsphinx_pool.h"
 
 #include "core/concurrency/idle_release.h"
+#include "core/memory/cold_pages.h"
 #include "core/memory/freed_heap.h"
 
 #include "core/providers/speech_recognizer.h"
@@ -42,6 +43,7 @@ struct PocketSphinxPool::State : std::enable_shared_from_this<State> {
         // The model is hundreds of thousands of small allocations: without a trim the
         // freed heap stays with the process.
         FreedHeap::giveBack();
+        ColdPages::giveBack(); // the decoding code waits in the page cache for the next press
         // Counted as loaded until their memory is given back, so that whoever waits for
         // the release (a measurement, a test) sees an idle program's memory.
         std::lock_guard lock(mutex);

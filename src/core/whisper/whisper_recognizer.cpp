@@ -4,6 +4,7 @@
 #include "core/concurrency/clock.h"
 #include "core/concurrency/idle_release.h"
 #include "core/log/log.h"
+#include "core/memory/cold_pages.h"
 #include "core/memory/freed_heap.h"
 #include "core/pipeline/vad.h"
 #include "core/providers/legacy_speech.h"
@@ -217,7 +218,12 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
             FreedHeap::giveBack();
         } else if (unmapUnused()) {
             FreedHeap::giveBack(); // what the last decodes held
+        } else {
+            return;
         }
+        // The code the decodes ran, the program's own and its libraries', waits in the page
+        // cache for the next press as well.
+        ColdPages::giveBack();
     }
 
     QStringList localeList() const
@@ -455,8 +461,10 @@ void WhisperRecognizer::prepareInBackground(const QString&)
                 options.goOn = [&state] { return !state->ending; };
                 (*use).decode(std::vector<float>(sampleRate, 0.0f), options);
             }
-            // Ready, and no bigger for it until a press: the weights wait in the page cache.
-            state->unmapUnused();
+            // Ready, and no bigger for it until a press: the weights, and the code the load and
+            // the decode ran, wait in the page cache.
+            if (state->unmapUnused())
+                ColdPages::giveBack();
         } catch (const Abandoned&) {
             // The process is ending.
         } catch (const RecognitionError& error) {

@@ -87,9 +87,9 @@ TEST_F(MainModelActionsTest, TheHistoryRowsGoAWhileAfterThePageIsLeftAndComeBack
     m.setSection(MainSection::history);
     ASSERT_TRUE(waitUntil([&] { return m.history().items().size() == 60; }));
 
-    // A short look elsewhere keeps them.
+    // A glance elsewhere keeps them.
     m.setSection(MainSection::insights);
-    advance(5);
+    advance(1);
     m.setSection(MainSection::history);
     advance(60);
     EXPECT_EQ(m.history().items().size(), 60);

@@ -440,7 +440,7 @@ public:
         ++used;
         handler(RecognitionResult{true, QStringLiteral("fallback"), {}}, std::nullopt);
     }
-    int used = 0;
+    std::atomic<int> used = 0;
 };
 
 TEST(WhisperRecognizer, AModelThatFailsToLoadHandsTheDictationsToTheEngineBefore)
@@ -482,6 +482,10 @@ TEST(WhisperRecognizer, AModelThatFailsToLoadHandsTheDictationsToTheEngineBefore
     EXPECT_TRUE(whisper->supportedLocales().isEmpty());
     onDevice.prepare(QStringLiteral("en-US"));
     EXPECT_EQ(loads, 1);
+    EXPECT_EQ(fallback->used, 2);
+    // Nor is the engine before loaded ahead of a press: its load runs beside the capture.
+    onDevice.prepareInBackground(QStringLiteral("en-US"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(fallback->used, 2);
     ASSERT_TRUE(weights.open(QIODevice::WriteOnly));
     weights.write("a whole new download");
