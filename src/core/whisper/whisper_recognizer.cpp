@@ -37,6 +37,14 @@ constexpr std::size_t lookEvery = sampleRate / 10;
 // instead of a step per token.
 constexpr std::size_t guessEvery = sampleRate;
 
+// TOVIK_WHISPER_GUESSES=0 makes no guesses while the key is held, to measure what they cost
+// and save.
+bool guessing()
+{
+    static const bool on = qEnvironmentVariable("TOVIK_WHISPER_GUESSES") != u"0";
+    return on;
+}
+
 // How far below the loudest frame of the stretch before it the rest of a take may stay and
 // still be decoded.
 constexpr float quieterThanSpeech = 25.0f;
@@ -332,7 +340,7 @@ public:
             commit(std::span<const float>(m_pending).first(*end));
             m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(*end));
         }
-        if (m_pending.size() >= m_guessed + guessEvery && stillSpeaking())
+        if (guessing() && m_pending.size() >= m_guessed + guessEvery && stillSpeaking())
             guess();
     }
 
