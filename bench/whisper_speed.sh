@@ -13,14 +13,14 @@ python="$build/whisper-reference-venv/bin/python"
 
 folders=()
 for model in openai/whisper-tiny.en openai/whisper-base.en; do
-  folders+=("$("$build/tools/tovik-fetch-model" "$model" --file preprocessor_config.json)")
+  folders+=("$("$build/tools/tovik-fetch-model" "$model" --file preprocessor_config.json 2>/dev/null)")
 done
 joined="$(IFS=:; echo "${folders[*]}")"
 
 echo "load before: $(uptime)"
 TOVIK_BENCH_WHISPER_MODELS="$joined" taskset -c "$cores" "$build/bench/bench_whisper_engine" \
-  --benchmark_filter='^(encoder/.*/(5|30)s|decoder/.*/f16/(5|30)s)$' --benchmark_min_time=3
+  --benchmark_filter='^(encoder/[^/]+/(5|30)s|decoder/[^/]+/f16/(5|30)s)/' --benchmark_min_time=3
 echo "load between: $(uptime)"
-"$python" "$here/whisper_reference/reference_speed.py" --cores "$cores" --repeats 3 --out "$build/reference_speed.md" \
+"$python" "$here/whisper_reference/reference_speed.py" --cores "$cores" --repeats 3 --out "$build/reference_speed.md" 2>/dev/null \
   | sed -n '/^| model | params/,/^$/p'
 echo "load after: $(uptime)"
