@@ -222,6 +222,17 @@ void wordsBench(benchmark::State& state, const QString& folder, Precision precis
     }
 }
 
+// The checkpoint's name: its folder's, or for a snapshot of the hub's cache
+// (models--openai--whisper-tiny.en/snapshots/<commit>) its repository's.
+std::string modelName(const QString& folder)
+{
+    QDir dir(folder);
+    const QString name = dir.dirName();
+    if (!dir.cdUp() || dir.dirName() != u"snapshots" || !dir.cdUp())
+        return name.toStdString();
+    return dir.dirName().section(QStringLiteral("--"), -1).toStdString();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -235,7 +246,7 @@ int main(int argc, char** argv)
     }
     // The load first, while the process holds nothing else.
     for (const QString& folder : folders) {
-        const std::string name = QDir(folder).dirName().toStdString();
+        const std::string name = modelName(folder);
         for (const Precision precision : {Precision::f32, Precision::f16})
             benchmark::RegisterBenchmark(("load/" + name + "/" + precisionName(precision)).c_str(), loadBench, folder,
                                          precision)
@@ -243,7 +254,7 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond);
     }
     for (const QString& folder : folders) {
-        const std::string name = QDir(folder).dirName().toStdString();
+        const std::string name = modelName(folder);
         for (const double seconds : {5.0, 10.0, 30.0})
             benchmark::RegisterBenchmark(("encoder/" + name + "/" + std::to_string(int(seconds)) + "s").c_str(),
                                          encoderBench, folder, seconds)
@@ -261,7 +272,7 @@ int main(int argc, char** argv)
                     ->UseRealTime();
     }
     for (const QString& folder : folders) {
-        const std::string name = QDir(folder).dirName().toStdString();
+        const std::string name = modelName(folder);
         for (const Precision precision : {Precision::f32, Precision::f16})
             benchmark::RegisterBenchmark(("words/" + name + "/" + precisionName(precision)).c_str(), wordsBench,
                                          folder, precision)

@@ -2,8 +2,9 @@
 // is sent to the engine's live stream in 20 ms pieces at the pace it was spoken (so the
 // stretches before the last pause are transcribed while the "user" talks), then the stream
 // is finished and the wait timed. Short takes (each recording as one dictation), the same
-// let go at the last word, about 30 s and about 2 min; p50, p90 and the word error rate
-// per kind, for the engine in use (the Whisper model of TOVIK_ON_DEVICE_MODEL, a hub
+// let go at the last word, about 30 s and about 2 min; p50, p90, the word error rate and
+// the whole process's CPU (all threads, in % of one core, from the take's first piece to its
+// text) per kind, for the engine in use (the Whisper model of TOVIK_ON_DEVICE_MODEL, a hub
 // repository or a folder) beside pocketsphinx on the same takes in the same run.
 // TOVIK_BENCH_ROUNDS sets the rounds (default 3), TOVIK_BENCH_PACE the speed of speech
 // (1 = real time; 0 sends all at once, which times a recording handed over whole),
@@ -34,6 +35,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -53,6 +56,10 @@ struct Kind {
 
 struct Figures {
     std::vector<double> waits;
+    // The whole process's CPU (every thread's) over the takes, from the first piece sent to
+    // the text, and the time that took.
+    double cpuSeconds = 0;
+    double wallSeconds = 0;
     qsizetype wrong = 0;
     qsizetype words = 0;
 };
@@ -68,9 +75,25 @@ double percentile(std::vector<double> values, double p)
     return values[at];
 }
 
-// Sends the take as the microphone would, then times the finish.
-std::pair<double, QString> dictate(const AppleSpeechProvider& engine, const Take& take)
+double processCpuSeconds()
 {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Dictated {
+    double waitMs = 0;
+    QString text;
+    double cpuSeconds = 0;
+    double wallSeconds = 0;
+};
+
+// Sends the take as the microphone would, then times the finish.
+Dictated dictateMeasured(const AppleSpeechProvider& engine, const Take& take)
+{
+    const double cpuBefore = processCpuSeconds();
     const STTOptions options{{}, {QStringLiteral("en")}, PCM::sampleRate};
     const QByteArray pcm = take.pcm();
     auto stream = engine.openStream(options);
@@ -89,7 +112,14 @@ std::pair<double, QString> dictate(const AppleSpeechProvider& engine, const Take
     QElapsedTimer wait;
     wait.start();
     const QString text = stream->finish().text;
-    return {double(wait.nsecsElapsed()) / 1e6, text};
+    return {double(wait.nsecsElapsed()) / 1e6, text, processCpuSeconds() - cpuBefore,
+            double(spoken.nsecsElapsed()) / 1e9};
+}
+
+std::pair<double, QString> dictate(const AppleSpeechProvider& engine, const Take& take)
+{
+    const Dictated d = dictateMeasured(engine, take);
+    return {d.waitMs, d.text};
 }
 
 // The long take let go at its last word, as the short ones of that kind.
@@ -238,9 +268,12 @@ int main(int argc, char** argv)
         for (int round = 0; round < rounds; ++round) {
             for (const Kind& kind : kinds) {
                 for (const Take& take : kind.takes) {
-                    const auto [ms, text] = dictate(engine, take);
+                    const Dictated d = dictateMeasured(engine, take);
+                    const QString& text = d.text;
                     Figures& f = figures[{kind.name, int(e)}];
-                    f.waits.push_back(ms);
+                    f.waits.push_back(d.waitMs);
+                    f.cpuSeconds += d.cpuSeconds;
+                    f.wallSeconds += d.wallSeconds;
                     if (round == 0) {
                         const auto [wrong, words] = wordErrors(take.reference, text);
                         f.wrong += wrong;
@@ -254,14 +287,15 @@ int main(int argc, char** argv)
     std::printf("\nKey-up to text on the live road (ms), %d round(s), pace %.1f:\n", rounds, pace);
     std::printf("%-10s", "take");
     for (const auto& [name, _] : engines)
-        std::printf(" | %-34s", name);
+        std::printf(" | %-43s", name);
     std::printf("\n");
     for (const Kind& kind : kinds) {
         std::printf("%-10s", qPrintable(kind.name));
         for (std::size_t e = 0; e < engines.size(); ++e) {
             const Figures& f = figures[{kind.name, int(e)}];
-            std::printf(" | p50 %6.0f p90 %6.0f WER %5.1f%%", percentile(f.waits, 0.5), percentile(f.waits, 0.9),
-                        f.words ? 100.0 * double(f.wrong) / double(f.words) : 0.0);
+            std::printf(" | p50 %6.0f p90 %6.0f WER %5.1f%% CPU %4.0f%%", percentile(f.waits, 0.5),
+                        percentile(f.waits, 0.9), f.words ? 100.0 * double(f.wrong) / double(f.words) : 0.0,
+                        f.wallSeconds > 0 ? 100.0 * f.cpuSeconds / f.wallSeconds : 0.0);
         }
         std::printf("\n");
     }

@@ -87,8 +87,9 @@ public:
     // model is made ready there and a failure is logged (the next recognition meets it).
     // Here, for recognizers without one, prepare() on the caller's thread; never throws.
     virtual void prepareInBackground(const QString& localeID);
-    // Ends what prepareInBackground() left running, before the process exits: a library's
-    // exit handlers must not run under a thread still inside it (oneDNN's did, under the
+    // Ends what prepareInBackground() left running and every recognition's decode under way
+    // (they give up; none starts after this), before the process exits: a library's exit
+    // handlers must not run under a thread still inside it (oneDNN's did, under the
     // preparation of a quit right after the start). Nothing where there is no such thread.
     virtual void endBackgroundWork() {}
     // Runs one recognition; the handler may be called before this returns.

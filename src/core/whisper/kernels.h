@@ -35,7 +35,8 @@ int threads();
 
 // Calls from several threads take turns on the pool: hold this for one whole
 // transcription (encoder and decoder), so two teams never run at once. The turn's team is
-// as large as the cores other work leaves free as it starts (at least one, at most threads()).
+// as large as the cores other work leaves free as it starts (at least two where threads() allows, at
+// most threads()).
 class TurnLock {
 public:
     explicit TurnLock(std::unique_lock<std::mutex> lock) : m_lock(std::move(lock)) {}

@@ -22,6 +22,12 @@ namespace tovik::whisper::kernels {
 namespace {
 
 constexpr int mostThreads = 8;
+// The smallest team a turn takes when the process may use two cores or more, however busy
+// the machine: the load file counts the runnable threads of every core, also of those the
+// process may not use, and on a machine whose cores were all busy with other work a team of
+// one made the full window's encoder 2.4 times slower than a team of two, and a decoder
+// step 2 times (a whole team of eight was what made a decode ten times slower).
+constexpr int leastTeam = 2;
 
 int coresAllowed()
 {
@@ -94,7 +100,7 @@ TurnLock takeTurn()
 {
     static std::mutex turn;
     std::unique_lock<std::mutex> lock(turn);
-    turnTeam = std::clamp(coresFree(), 1, threads());
+    turnTeam = std::clamp(coresFree(), std::min(leastTeam, threads()), threads());
     detail::usePool();
     return TurnLock(std::move(lock));
 }

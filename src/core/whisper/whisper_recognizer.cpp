@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 
@@ -36,6 +37,14 @@ constexpr std::size_t lookEvery = sampleRate / 10;
 // on: the guess is the draft the stretch's decode after the release checks in one pass
 // instead of a step per token.
 constexpr std::size_t guessEvery = sampleRate;
+
+// TOVIK_WHISPER_GUESSES=0 makes no guesses while the key is held, to measure what they cost
+// and save.
+bool guessing()
+{
+    static const bool on = qEnvironmentVariable("TOVIK_WHISPER_GUESSES") != u"0";
+    return on;
+}
 
 // How far below the loudest frame of the stretch before it the rest of a take may stay and
 // still be decoded.
@@ -94,8 +103,13 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
     int users = 0;
     // A prepareInBackground() under way.
     bool preparing = false;
-    // The process is ending: no preparation starts, and one under way gives up its decode.
+    // The process is ending: no preparation or decode starts, and those under way give up.
     std::atomic<bool> ending = false;
+    // Decodes under way (the preparation's, a live recognition's, a file's), and told when
+    // one ends: the process's end waits for them, as no library's exit handlers may run
+    // under one.
+    int decodes = 0;
+    std::condition_variable decodeEnded;
     double lastUse = 0;
     Timer release;
     mutable std::map<QString, QStringList> languagesByPath;
@@ -163,6 +177,13 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
         resident = true;
         ++users;
         return engine;
+    }
+
+    // Until every decode under way has ended (they give up once `ending` is set).
+    void waitForDecodes()
+    {
+        std::unique_lock lock(mutex);
+        decodeEnded.wait(lock, [this] { return decodes == 0; });
     }
 
     void giveBack()
@@ -265,10 +286,39 @@ public:
     EngineUse& operator=(const EngineUse&) = delete;
 
     const WhisperEngine& operator*() const { return *m_engine; }
+    WhisperRecognizer::State& state() const { return *m_state; }
 
 private:
     std::shared_ptr<WhisperRecognizer::State> m_state;
     std::shared_ptr<const WhisperEngine> m_engine;
+};
+
+// One decode under way, counted for the process's end; none starts once it is ending
+// (Abandoned is thrown), and the options' goOn gives up then too.
+class DecodeTurn {
+public:
+    DecodeTurn(WhisperRecognizer::State& state, DecodeOptions& options)
+        : m_state(state)
+    {
+        {
+            std::lock_guard lock(state.mutex);
+            if (state.ending)
+                throw Abandoned{};
+            ++state.decodes;
+        }
+        options.goOn = [&state, asked = std::move(options.goOn)] { return !state.ending && (!asked || asked()); };
+    }
+    ~DecodeTurn()
+    {
+        std::lock_guard lock(m_state.mutex);
+        --m_state.decodes;
+        m_state.decodeEnded.notify_all();
+    }
+    DecodeTurn(const DecodeTurn&) = delete;
+    DecodeTurn& operator=(const DecodeTurn&) = delete;
+
+private:
+    WhisperRecognizer::State& m_state;
 };
 
 // Audio arrives as it is spoken; each stretch that ends in a pause is transcribed at once
@@ -296,7 +346,7 @@ public:
             commit(std::span<const float>(m_pending).first(*end));
             m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(*end));
         }
-        if (m_pending.size() >= m_guessed + guessEvery && stillSpeaking())
+        if (guessing() && m_pending.size() >= m_guessed + guessEvery && stillSpeaking())
             guess();
     }
 
@@ -319,11 +369,14 @@ private:
         options.draft = std::exchange(m_draft, {});
         m_guessed = 0;
         try {
+            const DecodeTurn turn(m_use.state(), options);
             const QString text = transcribeTake(*m_use, samples, options);
             if (!text.isEmpty()) {
                 m_texts.append(text);
                 m_stretchPeak = loudest(samples);
             }
+        } catch (const Abandoned&) {
+            throw failure(4, QStringLiteral("The program is ending"));
         } catch (const Error& error) {
             throw failure(3, error.description());
         }
@@ -356,6 +409,7 @@ private:
         options.draft = m_draft;
         options.goOn = [this] { return !m_ending; };
         try {
+            const DecodeTurn turn(m_use.state(), options);
             std::vector<int> tokens;
             transcribeTake(*m_use, m_pending, options, &tokens);
             m_draft = std::move(tokens);
@@ -458,7 +512,7 @@ void WhisperRecognizer::prepareInBackground(const QString&)
                 // 60-100 ms more than a warm dictation's wait without it.
                 EngineUse use(state);
                 DecodeOptions options;
-                options.goOn = [&state] { return !state->ending; };
+                const DecodeTurn turn(*state, options);
                 (*use).decode(std::vector<float>(sampleRate, 0.0f), options);
             }
             // Ready, and no bigger for it until a press: the weights, and the code the load and
@@ -479,10 +533,17 @@ void WhisperRecognizer::prepareInBackground(const QString&)
 
 void WhisperRecognizer::endBackgroundWork()
 {
-    m_state->ending = true;
-    std::lock_guard lock(m_preparerMutex);
-    if (m_preparer.joinable())
-        m_preparer.join();
+    {
+        // Under the mutex: a decode either sees it before it starts or is counted.
+        std::lock_guard lock(m_state->mutex);
+        m_state->ending = true;
+    }
+    {
+        std::lock_guard lock(m_preparerMutex);
+        if (m_preparer.joinable())
+            m_preparer.join();
+    }
+    m_state->waitForDecodes();
 }
 
 void WhisperRecognizer::recognize(const RecognitionRequest& request, Handler handler)
@@ -508,7 +569,14 @@ void WhisperRecognizer::recognize(const RecognitionRequest& request, Handler han
         DecodeOptions options = optionsFor(request.localeID);
         options.prompt = (*use).prompt(request.contextualStrings.mid(0, 100));
         const std::vector<float> samples = floatsOf(PCM::samples(audio->pcm));
-        handler(RecognitionResult{true, transcribeTake(*use, samples, options), {}}, std::nullopt);
+        QString text;
+        {
+            const DecodeTurn turn(*m_state, options);
+            text = transcribeTake(*use, samples, options);
+        }
+        handler(RecognitionResult{true, text, {}}, std::nullopt);
+    } catch (const Abandoned&) {
+        handler(std::nullopt, RecognitionFailure{errorDomain(), 4, QStringLiteral("The program is ending")});
     } catch (const RecognitionError& error) {
         handler(std::nullopt, error.failure());
     } catch (const Error& error) {

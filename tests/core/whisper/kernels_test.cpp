@@ -3,12 +3,14 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <stdexcept>
 #include <vector>
 
 #include "core/whisper/kernels.h"
+#include "core/whisper/kernels_isa.h"
 
 using namespace tovik::whisper;
 using kernels::Half;
@@ -61,6 +63,40 @@ bool isHalfNaN(Half h)
 }
 
 } // namespace
+
+// Forcing a set reaches that set's kernels wherever the CPU runs it (as the compiler's own
+// query tells), so the tests that force each set in turn run every path this CPU can; a set
+// the CPU lacks gives the best it has, never code it cannot run.
+TEST(Kernels, ForcingReachesEverySetTheCpuRuns)
+{
+    __builtin_cpu_init();
+    const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    const bool avx512 = avx2 && __builtin_cpu_supports("avx512f");
+    struct Case {
+        Isa forced;
+        bool runs;
+        const kernels::detail::IsaKernels* table;
+    };
+    const Case cases[] = {
+        {Isa::plain, true, &kernels::detail::plainKernels},
+        {Isa::avx2, avx2, &kernels::detail::avx2Kernels},
+        {Isa::avx512, avx512, &kernels::detail::avx512Kernels},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kernels::isaName(c.forced));
+        kernels::forceIsa(c.forced);
+        if (c.runs) {
+            EXPECT_EQ(kernels::isa(), c.forced);
+            EXPECT_EQ(&kernels::detail::isaKernels(), c.table);
+        } else {
+            EXPECT_LT(kernels::isa(), c.forced);
+            EXPECT_NE(&kernels::detail::isaKernels(), c.table);
+        }
+    }
+    kernels::forceIsa(Isa::avx512);
+    if (!avx512)
+        std::printf("note: the AVX-512 kernels are built but this CPU cannot run them; they were not tested here\n");
+}
 
 TEST(Kernels, HalfConversionEdges)
 {

@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <mutex>
 #include <thread>
 
@@ -321,33 +323,81 @@ TEST(WhisperRecognizer, AReplacedOrRemovedCheckpointIsNotKept)
     EXPECT_FALSE(rig.recognizer.loaded()) << "its mapping would hold the removed files";
 }
 
-// At the process's end the preparation's decode gives up and its thread is joined, so no
-// library's exit handlers run under it (a decode that never gave up would hang here).
-TEST(WhisperRecognizer, EndingTheBackgroundWorkStopsThePreparationsDecode)
+// Decodes until told to give up.
+class Endless final : public WhisperEngine {
+public:
+    DecodeResult decode(std::span<const float>, const DecodeOptions& options) const override
+    {
+        ++decodes;
+        while (!options.goOn || options.goOn())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        throw Abandoned{};
+    }
+    QStringList languages() const override { return {QStringLiteral("en")}; }
+    std::vector<int> prompt(const QStringList&) const override { return {}; }
+    mutable std::atomic<int> decodes = 0;
+};
+
+// At the process's end every decode under way gives up and is waited for, so no library's
+// exit handlers run under it (a decode that never gave up would hang here); none starts
+// after it.
+TEST(WhisperRecognizer, EndingTheBackgroundWorkEndsEveryDecodeUnderWay)
 {
-    class Endless final : public WhisperEngine {
-    public:
-        DecodeResult decode(std::span<const float>, const DecodeOptions& options) const override
-        {
-            ++decodes;
-            while (!options.goOn || options.goOn())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            throw Abandoned{};
-        }
-        QStringList languages() const override { return {QStringLiteral("en")}; }
-        std::vector<int> prompt(const QStringList&) const override { return {}; }
-        mutable std::atomic<int> decodes = 0;
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("take.wav"));
+    {
+        QFile file(wav);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const std::vector<std::int16_t> pcm = Take().voice(3).pcm();
+        file.write(PCM::wav(QByteArray(reinterpret_cast<const char*>(pcm.data()), qsizetype(pcm.size() * 2)),
+                            PCM::sampleRate));
+    }
+    // Each way a decode runs: the start's preparation, a live take's last stretch as the key
+    // goes up, its text so far while the key is held, and a recorded file.
+    using Start = std::function<void(WhisperRecognizer&)>;
+    const std::vector<std::pair<const char*, Start>> ways = {
+        {"preparation", [](WhisperRecognizer& r) { r.prepareInBackground(QStringLiteral("en-US")); }},
+        {"key up",
+         [](WhisperRecognizer& r) {
+             auto live = r.startLive(QStringLiteral("en-US"));
+             live->feed(Take().voice(3).pcm());
+             EXPECT_THROW(live->finish(), RecognitionError);
+         }},
+        {"key held",
+         [](WhisperRecognizer& r) {
+             auto live = r.startLive(QStringLiteral("en-US"));
+             // As the microphone sends it: a guess of the stretch so far, which the end stops.
+             const std::vector<std::int16_t> pcm = Take().voice(3).pcm();
+             for (std::size_t at = 0; at < pcm.size(); at += 1600)
+                 live->feed(std::span(pcm).subspan(at, std::min<std::size_t>(1600, pcm.size() - at)));
+         }},
+        {"file",
+         [&wav](WhisperRecognizer& r) {
+             std::optional<RecognitionFailure> failed;
+             r.recognize(RecognitionRequest{wav, QStringLiteral("en-US"), {}},
+                         [&](std::optional<RecognitionResult>, std::optional<RecognitionFailure> f) { failed = f; });
+             EXPECT_TRUE(failed);
+         }},
     };
-    auto engine = std::make_shared<Endless>();
-    WhisperRecognizer recognizer(
-        [] { return std::optional<ModelFolder>(ModelFolder{QStringLiteral("/models/tiny"), {}, Precision::f16}); },
-        [&](const ModelFolder&) -> std::shared_ptr<const WhisperEngine> { return engine; },
-        [](const ModelFolder&) { return QStringList{QStringLiteral("en")}; });
-    recognizer.prepareInBackground(QStringLiteral("en-US"));
-    while (engine->decodes == 0)
-        std::this_thread::yield();
-    recognizer.endBackgroundWork(); // returns only once the decode gave up
-    EXPECT_EQ(engine->decodes, 1);
+    for (const auto& [name, start] : ways) {
+        SCOPED_TRACE(name);
+        auto engine = std::make_shared<Endless>();
+        WhisperRecognizer recognizer(
+            [] { return std::optional<ModelFolder>(ModelFolder{QStringLiteral("/models/tiny"), {}, Precision::f16}); },
+            [&](const ModelFolder&) -> std::shared_ptr<const WhisperEngine> { return engine; },
+            [](const ModelFolder&) { return QStringList{QStringLiteral("en")}; });
+        std::thread user([&] { start(recognizer); });
+        while (engine->decodes == 0)
+            std::this_thread::yield();
+        recognizer.endBackgroundWork(); // returns only once the decode gave up
+        EXPECT_EQ(engine->decodes, 1);
+        user.join();
+
+        auto live = recognizer.startLive(QStringLiteral("en-US"));
+        live->feed(Take().voice(2).pcm());
+        EXPECT_THROW(live->finish(), RecognitionError);
+        EXPECT_EQ(engine->decodes, 1) << "no decode starts once the process is ending";
+    }
 }
 
 TEST(WhisperRecognizer, PreparingInTheBackgroundLoadsOnceWithoutBlockingTheCaller)
@@ -498,6 +548,65 @@ TEST(WhisperRecognizer, AModelThatFailsToLoadHandsTheDictationsToTheEngineBefore
         EXPECT_EQ(error.failure().description, QStringLiteral("The speech model's file is damaged"));
     }
     EXPECT_EQ(loads, 2);
+}
+
+// A quit while the real model decodes (a held take's stretches and guesses, or the last
+// stretch after the key went up) ends the process cleanly: the program's end, as main() has
+// it, runs the libraries' exit handlers only once the decodes have given up. Each moment in
+// a process of its own, every one of them clean.
+TEST(WhisperRecognizer, AQuitWhileTheModelDecodesEndsCleanly)
+{
+    const QString model = qEnvironmentVariable("TOVIK_TEST_WHISPER_MODEL");
+    const QString source = qEnvironmentVariable("TOVIK_TEST_SOURCE_DIR");
+    if (model.isEmpty() || source.isEmpty())
+        GTEST_SKIP() << "TOVIK_TEST_WHISPER_MODEL names no checkpoint";
+    QFile clip(source + QStringLiteral("/tests/core/whisper/clips/ps_librivox_0870.wav"));
+    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+    const auto audio = PCM::pcmFromWAV(clip.readAll());
+    ASSERT_TRUE(audio);
+    const QByteArray pcm = audio->pcm;
+
+    // Quit so many ms after the start of the take; `held`: sent at the pace of speech, so
+    // the quit lands among the stretches and guesses decoded while the key is held; else sent
+    // whole and finished at once, so it lands in the last stretch's decode.
+    struct Moment {
+        bool held;
+        int quitAfterMs;
+    };
+    const Moment moments[] = {{false, 0}, {false, 40}, {false, 80}, {false, 150}, {false, 250}, {false, 350},
+                              {true, 1500}, {true, 2600}, {true, 4000}};
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(testing::Message() << (moment.held ? "held, " : "key up, ") << moment.quitAfterMs << " ms");
+        EXPECT_EXIT(
+            {
+                QTemporaryDir converted;
+                auto recognizer = std::make_shared<WhisperRecognizer>([&] {
+                    return std::optional<ModelFolder>(ModelFolder{model, converted.path(), Precision::f16});
+                });
+                recognizer->prepare(QStringLiteral("en-US"));
+                auto engine = std::make_shared<AppleSpeechProvider>(QStringLiteral("en-US"), recognizer);
+                // The dictation's own thread, which the quit does not wait for.
+                std::thread([engine, pcm, held = moment.held] {
+                    const auto stream = engine->openStream(STTOptions{{}, {QStringLiteral("en")}, PCM::sampleRate});
+                    for (qsizetype at = 0; at < pcm.size(); at += 640) {
+                        stream->send(pcm.mid(at, 640));
+                        if (held)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    }
+                    try {
+                        stream->finish();
+                    } catch (...) {
+                    }
+                    for (;;)
+                        std::this_thread::sleep_for(std::chrono::seconds(1));
+                }).detach();
+                std::this_thread::sleep_for(std::chrono::milliseconds(moment.quitAfterMs));
+                recognizer->endBackgroundWork();
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0), "");
+    }
 }
 
 // The whole on-device road with a real multilingual checkpoint: the language the user chose
