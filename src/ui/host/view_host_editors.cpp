@@ -49,7 +49,12 @@ void ViewHost::syncEditors()
             }
             editor->setAttribute(Qt::WA_TranslucentBackground);
             editor->setAutoFillBackground(false);
-            editor->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+            // A line edit without its frame over the transparent base of its palette (set below)
+            // draws the same without a style sheet, which costs about a millisecond per editor
+            // a page brings (a page switch waited for them). The multi-line editor keeps it:
+            // its placeholder takes the sheet's font, not the editor's.
+            if (multi)
+                editor->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
             editor->installEventFilter(new FocusWatcher(editor, [this, id = req->id](bool in) {
                 if (in && m_focusId != id) {
                     m_focusId = id;

@@ -271,9 +271,11 @@ void ViewHost::paintPrepared()
     frame_log::step("paint");
     m_ring = frame.ring;
     syncEditors();
+    frame_log::step("editors");
     retireAccessTree();
     if (!frame.inPlace)
         afterFrameFocus(before);
+    frame_log::step("focus");
     scheduleFrames();
     m_frameCost.invalidate();
     m_popups->sync(popupsIn(m_placed));
