@@ -201,6 +201,7 @@ bool ViewHost::prepareLocalFrame()
     }
     for (auto& f : m_runtime.takeAfterLayout())
         f();
+    frame_log::step("local layout");
     for (size_t i = 0; i < sites.size() && fits; ++i) {
         const std::vector<int> keys = preferenceKeysIn(fresh[i]);
         for (size_t a = 0; a + 1 < sites[i].size() && fits; ++a)
@@ -239,6 +240,7 @@ bool ViewHost::prepareLocalFrame()
     frame.ring = focusRingIn(m_placed, m_runtime.focusedIdentity());
     if (frame.ring != m_ring)
         frame.changed.reset();
+    frame_log::step("damage");
     m_pending = std::move(frame);
     m_dirty = false;
     m_localScopes.clear();
