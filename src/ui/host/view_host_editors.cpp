@@ -49,12 +49,10 @@ void ViewHost::syncEditors()
             }
             editor->setAttribute(Qt::WA_TranslucentBackground);
             editor->setAutoFillBackground(false);
-            // A line edit without its frame over the transparent base of its palette (set below)
-            // draws the same without a style sheet, which costs about a millisecond per editor
-            // a page brings (a page switch waited for them). The multi-line editor keeps it:
-            // its placeholder takes the sheet's font, not the editor's.
-            if (multi)
-                editor->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+            // No style sheet: without a frame, over the transparent base of their palette (set
+            // below), the editors draw the same, and a sheet cost about a millisecond per editor a
+            // page brings (a page switch waited for them). Under one, a multi-line editor's
+            // placeholder also kept the application's font instead of the field's.
             editor->installEventFilter(new FocusWatcher(editor, [this, id = req->id](bool in) {
                 if (in && m_focusId != id) {
                     m_focusId = id;
