@@ -49,7 +49,10 @@ void ViewHost::syncEditors()
             }
             editor->setAttribute(Qt::WA_TranslucentBackground);
             editor->setAutoFillBackground(false);
-            editor->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+            // No style sheet: without a frame, over the transparent base of their palette (set
+            // below), the editors draw the same, and a sheet cost about a millisecond per editor a
+            // page brings (a page switch waited for them). Under one, a multi-line editor's
+            // placeholder also kept the application's font instead of the field's.
             editor->installEventFilter(new FocusWatcher(editor, [this, id = req->id](bool in) {
                 if (in && m_focusId != id) {
                     m_focusId = id;

@@ -201,6 +201,7 @@ bool ViewHost::prepareLocalFrame()
     }
     for (auto& f : m_runtime.takeAfterLayout())
         f();
+    frame_log::step("local layout");
     for (size_t i = 0; i < sites.size() && fits; ++i) {
         const std::vector<int> keys = preferenceKeysIn(fresh[i]);
         for (size_t a = 0; a + 1 < sites[i].size() && fits; ++a)
@@ -239,6 +240,7 @@ bool ViewHost::prepareLocalFrame()
     frame.ring = focusRingIn(m_placed, m_runtime.focusedIdentity());
     if (frame.ring != m_ring)
         frame.changed.reset();
+    frame_log::step("damage");
     m_pending = std::move(frame);
     m_dirty = false;
     m_localScopes.clear();
@@ -271,9 +273,11 @@ void ViewHost::paintPrepared()
     frame_log::step("paint");
     m_ring = frame.ring;
     syncEditors();
+    frame_log::step("editors");
     retireAccessTree();
     if (!frame.inPlace)
         afterFrameFocus(before);
+    frame_log::step("focus");
     scheduleFrames();
     m_frameCost.invalidate();
     m_popups->sync(popupsIn(m_placed));

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "ui/draw/pixel_scale.h"
+#include "ui/host/frame_log.h"
 #include "ui/render/damage.h"
 #include "ui/render/fill_thread.h"
 #include "ui/render/surface.h"
@@ -31,12 +32,16 @@ QSizeF rootSize(const View& root, const ProposedSize& proposal, Runtime& runtime
 Placed layoutRoot(const View& root, const QRectF& rect, Runtime& runtime, const Environment& env)
 {
     runtime.beginPass();
+    frame_log::step("begin");
     LayoutContext ctx(runtime, passEnvironment(env, runtime));
     const QSizeF size = root.node().sizeThatFits(ProposedSize::of(rect.size()), ctx);
+    frame_log::step("measure");
     const QPointF origin = rect.center() - QPointF(size.width() / 2, size.height() / 2);
     Placed placed{root.nodePtr(), QRectF(origin, size), ctx.envPtr(), QString(), {}, ProposedSize::of(rect.size())};
     root.node().place(placed, ctx);
+    frame_log::step("place");
     runtime.endPass();
+    frame_log::step("end");
     for (auto& f : runtime.takeAfterLayout())
         f();
     return placed;

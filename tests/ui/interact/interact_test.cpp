@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMimeData>
 #include <QUrl>
 #include <QWindow>
@@ -330,6 +331,24 @@ TEST(Interaction, TextFieldsAreNativeEditorsBoundToTheModel)
     // Offscreen, the field is static text: its value, or its placeholder.
     const QImage still = renderImage(TextField({Binding<QString>::constant(QString()), u"Search"_qs}).frame(120, 30));
     EXPECT_EQ(still.size(), QSize(240, 60));
+}
+
+// An empty multi-line editor draws its placeholder on its viewport: in the field's font, as
+// the text typed into it and as a still render show it.
+TEST(Interaction, AMultiLineEditorsPlaceholderTakesTheFieldsFont)
+{
+    Hosted h([&] {
+        return TextField({Binding<QString>::constant(QString()), u"Notes"_qs, TextFieldKind::MultiLine})
+            .frame(200, 80)
+            .font(Font::system(22));
+    });
+    h.host.show();
+    const auto editors = h.host.findChildren<QPlainTextEdit*>();
+    ASSERT_EQ(editors.size(), 1);
+    QPlainTextEdit* edit = editors.front();
+    EXPECT_EQ(edit->placeholderText(), u"Notes"_qs);
+    EXPECT_EQ(edit->viewport()->font().toString(), edit->font().toString());
+    EXPECT_NE(edit->font().toString(), QApplication::font().toString());
 }
 
 TEST(Panels, PopoversStayOnScreenAndFlipWhenThereIsNoRoom)
