@@ -9,9 +9,10 @@
 #                                                (build-tsan/)
 #   scripts/sanitize.sh all                      both
 #
-# Any report fails the program that made it. Suppressions live in scripts/sanitizers/ and
-# cover only what Qt, fontconfig, Mesa's EGL, glib or libstdc++ allocate and keep themselves;
-# each says why. The runs on the Wayland desktop add whole stacks to ASAN_OPTIONS
+# Any report fails the program that made it (and, under ThreadSanitizer, the run, whichever
+# process made it). Suppressions live in scripts/sanitizers/ and cover only what Qt,
+# fontconfig, Mesa's EGL, glib, libdbus, libsecret, PulseAudio or libstdc++ allocate, lock and
+# keep themselves; each says why. The runs on the Wayland desktop add whole stacks to ASAN_OPTIONS
 # (tests/desktop/CMakeLists.txt), so that their leaks can be told from ours by module. The
 # desktop runners keep each report in a file of the run's and fail the run with its text
 # (tests/desktop/sanitizer_reports.sh).
