@@ -52,6 +52,12 @@ function(tovik_compile_options target)
   if(TOVIK_TSAN)
     target_compile_options(${target} PUBLIC -fsanitize=thread -fno-omit-frame-pointer)
     target_link_options(${target} PUBLIC -fsanitize=thread)
+    # The children QProcess starts are forked, so that ThreadSanitizer follows the parent.
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/scripts/sanitizers/vfork_as_fork.cpp)
+      target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+    endif()
   endif()
   # Fuzzing instruments every library the targets link; only the targets get libFuzzer's main.
   if(TOVIK_FUZZ)

@@ -9,9 +9,10 @@
 #                                                (build-tsan/)
 #   scripts/sanitize.sh all                      both
 #
-# Any report fails the program that made it. Suppressions live in scripts/sanitizers/ and
-# cover only what Qt, fontconfig, Mesa's EGL, glib or libstdc++ allocate and keep themselves;
-# each says why. The runs on the Wayland desktop add whole stacks to ASAN_OPTIONS
+# Any report fails the program that made it (and, under ThreadSanitizer, the run, whichever
+# process made it). Suppressions live in scripts/sanitizers/ and cover only what Qt,
+# fontconfig, Mesa's EGL, glib, libdbus, libsecret, PulseAudio or libstdc++ allocate, lock and
+# keep themselves; each says why. The runs on the Wayland desktop add whole stacks to ASAN_OPTIONS
 # (tests/desktop/CMakeLists.txt), so that their leaks can be told from ours by module. The
 # desktop runners keep each report in a file of the run's and fail the run with its text
 # (tests/desktop/sanitizer_reports.sh).
@@ -27,8 +28,8 @@ shift || true
 # The programs that start threads: the core's, the platform's that start threads of their own
 # (the Wayland clipboard's server, the portals' answers, the sound server's input, the
 # accessibility reader) and the application's (workers hand the main thread their results, and
-# Qt GUI draws and converts images on its pool threads). Not test_app_qa: nearly every case
-# runs the program itself as a child, which this run cannot follow (below).
+# Qt GUI draws and converts images on its pool threads). The programs they start as children
+# (the tovik program run by test_app_qa and test_app_design) run sanitized as well.
 tsan_programs=(test_core_concurrency test_core_net test_core_providers test_core_providers2 test_core_cleanup
                test_core_pipeline test_core_store test_core_settings test_core_log
                test_platform_audio test_platform_wayland test_platform_wayland_portal test_platform_secrets
@@ -37,20 +38,11 @@ tsan_programs=(test_core_concurrency test_core_net test_core_providers test_core
                test_app_components test_app_design test_app_history_page test_app_home test_app_insertion
                test_app_insertion_x11 test_app_insights_page test_app_keyboard test_app_library_pages
                test_app_main_window test_app_notices test_app_onboarding test_app_pill test_app_pipeline
-               test_app_posters test_app_practice test_app_probe test_app_product_data
+               test_app_posters test_app_practice test_app_probe test_app_product_data test_app_qa
                test_app_reveal test_app_settings test_app_share test_app_shell test_app_surfaces_x11
                test_app_update)
 # Races planted on purpose, each of which the run must report (tests/ui/race_check).
 tsan_planted=test_ui_race_check
-# Cases that start a program of their own through QProcess, left out of this run only: Qt
-# starts the child with clone(CLONE_VM | CLONE_VFORK), so until it execs, the child runs
-# ThreadSanitizer's interceptors on the parent's memory and thread state, and leaves the
-# parent's main thread with its reads, writes and locks no longer recorded (every later case
-# then reports races against what it did before). The other runs keep them.
-tsan_spawning_cases=(PillRenders.AFrameFolderIsEmptiedOnlyWhenItHoldsNothingButFramesAndAFailedClipFails
-                     RenderSwitches.TheShellRunsASwitchAndAsksForItsFolder
-                     SettingsFollow.AKeyChangedOutsideTheWindowReachesTheWindowTheTrayAndTheController)
-
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="$here"
 export CCACHE_NOHASHDIR=true
@@ -137,14 +129,24 @@ run_tsan() {
   configure "$build" -DTOVIK_TSAN=ON
   cmake --build "$build" -j "$jobs" --target "${tsan_programs[@]}" "$tsan_planted" || return
   start_display
-  # Death tests fork a threaded process; the child only checks how it ends.
+  # Death tests fork a threaded process; the child only checks how it ends. Every process
+  # writes its reports to a file of its own in the run's folder, so that a child's report
+  # (which its parent may take for an ordinary failure, or not see) fails the run as well.
+  local reports="$build/tsan-reports"
+  rm -rf "$reports"
+  mkdir -p "$reports"
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$here/scripts/sanitizers/tsan.supp"
-  export GTEST_FILTER="-$(IFS=':'; echo "${tsan_spawning_cases[*]}")"
   local pattern status=0
   # A program's shards run under its name with a suffix.
   pattern="^($(IFS='|'; echo "${tsan_programs[*]}"))(\\.shard[0-9]+)?\$"
   # ThreadSanitizer needs the narrow address layout that a randomised one may not give.
-  (cd "$build" && setarch "$(uname -m)" -R dbus-run-session -- ctest --output-on-failure -j "${TOVIK_TEST_JOBS:-2}" -R "$pattern" "$@") || status=$?
+  (cd "$build" && TSAN_OPTIONS="$TSAN_OPTIONS:log_path=$reports/report" setarch "$(uname -m)" -R \
+    dbus-run-session -- ctest --output-on-failure -j "${TOVIK_TEST_JOBS:-2}" -R "$pattern" "$@") || status=$?
+  if compgen -G "$reports/report.*" >/dev/null; then
+    cat "$reports"/report.* >&2
+    echo "sanitize: ThreadSanitizer reports from $(ls "$reports" | wc -l) processes (kept in $reports)" >&2
+    status=1
+  fi
   (check_planted_races "$build") || status=1
   return "$status"
 }

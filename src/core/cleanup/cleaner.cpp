@@ -178,7 +178,7 @@ void Cleaner::speculate(const Input& input)
         return;
     // Words spoken since make the earlier speculations' texts stale: only the newest is hedged.
     for (const auto& [key, made] : m_speculative)
-        closeHedge(made);
+        made.hedge->close();
     const QString user = userMessage(input);
     const qint64 budget = maxTokens(input.transcript.text);
     Clock& clock = Clock::current();
@@ -186,13 +186,13 @@ void Cleaner::speculate(const Input& input)
     // The speculation's hedge leaves at its delay after the speculation, the key still held:
     // were it to wait for the release and the final transcript, it would leave that much later.
     const double delay = hedgeDelay(wordCount(unicode::trimmedWhiteSpace(input.transcript.text)), input.cap);
-    const Timer timer = clock.after(delay, [weak = std::weak_ptr(made.hedge), first = made.task, context = CallerContext(),
+    const Timer timer = clock.after(delay, [weak = std::weak_ptr(made.hedge), context = CallerContext(),
                                             provider = m_provider, user, budget] {
         const auto hedge = weak.lock();
         if (!hedge)
             return;
         std::lock_guard guard(hedge->lock);
-        if (hedge->closed || hedge->task || first.isDone())
+        if (hedge->closed || hedge->task)
             return;
         hedge->task = context.run([&] { return startRequest(provider, user, budget); });
     });
@@ -200,15 +200,21 @@ void Cleaner::speculate(const Input& input)
         std::lock_guard hedgeGuard(made.hedge->lock);
         made.hedge->timer = timer;
     }
+    // The speculation's end closes its hedge under the hedge's lock: a timer that read the
+    // speculation as under way just before its answer would otherwise still send the hedge.
+    made.task.then([weak = std::weak_ptr(made.hedge)](const CleanupTask&) {
+        if (const auto hedge = weak.lock())
+            hedge->close();
+    });
     m_speculative.emplace(speculationKey, std::move(made));
 }
 
-std::optional<CleanupTask> Cleaner::closeHedge(const Speculation& speculation)
+std::optional<CleanupTask> Cleaner::SpeculationHedge::close()
 {
-    std::lock_guard guard(speculation.hedge->lock);
-    speculation.hedge->closed = true;
-    speculation.hedge->timer.cancel();
-    return speculation.hedge->task;
+    std::lock_guard guard(lock);
+    closed = true;
+    timer.cancel();
+    return task;
 }
 
 void Cleaner::clearSpeculation()
@@ -216,7 +222,7 @@ void Cleaner::clearSpeculation()
     std::lock_guard guard(m_lock);
     for (const auto& [key, speculation] : m_speculative) {
         speculation.task.cancel();
-        if (const auto hedge = closeHedge(speculation))
+        if (const auto hedge = speculation.hedge->close())
             hedge->cancel();
     }
     m_speculative.clear();
@@ -247,7 +253,7 @@ Cleaner::Result Cleaner::clean(const Input& input)
         const QString wanted = key(input);
         std::lock_guard guard(m_lock);
         for (const auto& [key, made] : m_speculative) {
-            const std::optional<CleanupTask> hedge = closeHedge(made);
+            const std::optional<CleanupTask> hedge = made.hedge->close();
             if (key == wanted) {
                 speculation = made;
                 speculationHedge = hedge;

@@ -108,9 +108,11 @@ private:
     // the key is still held; armed for the newest speculation only.
     struct SpeculationHedge {
         std::mutex lock;
-        bool closed = false; // taken over, cleared or outdated: the timer launches nothing
+        bool closed = false; // answered, taken over, cleared or outdated: the timer launches nothing
         std::optional<CleanupTask> task;
         Timer timer;
+        // Stops the hedge from launching; the hedge launched already, if any.
+        std::optional<CleanupTask> close();
     };
     // A request started on a partial transcript, and when (uptime seconds).
     struct Speculation {
@@ -118,8 +120,6 @@ private:
         double startedAt = 0;
         std::shared_ptr<SpeculationHedge> hedge;
     };
-    // Stops the speculation's hedge from launching; the hedge launched already, if any.
-    static std::optional<CleanupTask> closeHedge(const Speculation& speculation);
 
     std::mutex m_lock; // guards m_speculative only
     std::map<QString, Speculation> m_speculative;

@@ -290,6 +290,10 @@ TEST(ListeningTest, TheSpeculationTakenOverIsHedgedAtItsTimeInAWholeDictation)
         EXPECT_LE(times[1] - times[0], c.latest) << "released " << c.releaseAfter << " s after";
         f.advance(1.6); // the cap passes: local rules give the text
         EXPECT_EQ(arrived().size(), 2) << "a third request, released " << c.releaseAfter << " s after";
+        // The cleanup ends on a worker that still reads this case's clock: the dictation is let
+        // finish before the clock goes with the case.
+        EXPECT_TRUE(f.until([&] { return !f.activities.isEmpty() && f.activities.last() == DictationController::Activity::idle; }))
+            << f.log().toStdString();
     }
 }
 

@@ -288,6 +288,8 @@ TEST_F(CleanerTest, OnlyTheNewestSpeculationIsHedgedAndClearingCancelsItsHedge)
     auto newer = said(QStringLiteral("first partial text here and more"));
     older.cap = newer.cap = 1.5;
     cleaner->speculate(older);
+    // The requests reach the provider from the pool: the older must be its first call.
+    ASSERT_TRUE(provider->waitForCalls(1));
     clock.advance(0.3);
     cleaner->speculate(newer);
     ASSERT_TRUE(provider->waitForCalls(2));
@@ -308,7 +310,11 @@ TEST_F(CleanerTest, AnAnsweredSpeculationIsNotHedged)
     input.cap = 1.5;
     cleaner->speculate(input);
     ASSERT_TRUE(provider->waitForCalls(1));
+    ASSERT_TRUE(clock.waitForTimers(1));
     provider->answer(0, QStringLiteral("Let's meet at noon on Friday."));
+    // The answer reaches the speculation on the provider's thread; once it is in, the hedge's
+    // timer is withdrawn, and only then may the clock pass the hedge's delay.
+    ASSERT_TRUE(test::waitUntil([&] { return clock.pendingTimers() == 0; })) << "the answer left the hedge armed";
     clock.advance(2.0);
     EXPECT_EQ(provider->callCount(), 1);
     const auto result = cleaner->clean(input);

@@ -25,56 +25,65 @@ struct Closed {
     std::exception_ptr error;
 };
 
-// A connection with everything its callbacks saw.
+// A connection with everything its callbacks saw. The callbacks share what they saw with the
+// client: a connection's strand may still be in one (a message handed over as close() is
+// posted) when the client goes, as the connection's own contract allows.
 class Client {
+    struct Seen {
+        std::mutex mutex;
+        std::condition_variable changed;
+        QList<WebSocketMessage> messages;
+        QList<Closed> closes;
+    };
+
 public:
     explicit Client(const QUrl& url, QList<HttpHeader> headers = {})
         : connection(request(url, std::move(headers)),
-                     [this](const WebSocketMessage& message) {
+                     [seen = m_seen](const WebSocketMessage& message) {
                          {
-                             std::lock_guard lock(m_mutex);
-                             m_messages.append(message);
+                             std::lock_guard lock(seen->mutex);
+                             seen->messages.append(message);
                          }
-                         m_changed.notify_all();
+                         seen->changed.notify_all();
                      },
-                     [this](int code, const std::optional<QString>& reason, std::exception_ptr error) {
+                     [seen = m_seen](int code, const std::optional<QString>& reason, std::exception_ptr error) {
                          {
-                             std::lock_guard lock(m_mutex);
-                             m_closes.append({code, reason, error});
+                             std::lock_guard lock(seen->mutex);
+                             seen->closes.append({code, reason, error});
                          }
-                         m_changed.notify_all();
+                         seen->changed.notify_all();
                      })
     {
     }
 
     bool waitForMessages(int count)
     {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_messages.size() >= count; });
+        std::unique_lock lock(m_seen->mutex);
+        return m_seen->changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_seen->messages.size() >= count; });
     }
 
     // The one close report; fails the test unless exactly one came.
     Closed waitForClose()
     {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return !m_closes.isEmpty(); });
+        std::unique_lock lock(m_seen->mutex);
+        m_seen->changed.wait_for(lock, std::chrono::seconds(10), [&] { return !m_seen->closes.isEmpty(); });
         lock.unlock();
         QThread::msleep(50); // room for a second report that must not come
         lock.lock();
-        EXPECT_EQ(m_closes.size(), 1);
-        return m_closes.value(0);
+        EXPECT_EQ(m_seen->closes.size(), 1);
+        return m_seen->closes.value(0);
     }
 
     QList<WebSocketMessage> messages()
     {
-        std::lock_guard lock(m_mutex);
-        return m_messages;
+        std::lock_guard lock(m_seen->mutex);
+        return m_seen->messages;
     }
 
     int closeCount()
     {
-        std::lock_guard lock(m_mutex);
-        return int(m_closes.size());
+        std::lock_guard lock(m_seen->mutex);
+        return int(m_seen->closes.size());
     }
 
 private:
@@ -86,13 +95,10 @@ private:
         return request;
     }
 
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    QList<WebSocketMessage> m_messages;
-    QList<Closed> m_closes;
+    const std::shared_ptr<Seen> m_seen = std::make_shared<Seen>();
 
 public:
-    WebSocketConnection connection; // last, so that it goes first: callbacks never outlive the lists
+    WebSocketConnection connection;
 };
 
 template <class E>

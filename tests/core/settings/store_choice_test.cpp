@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QThread>
 #include <stdexcept>
+#include <thread>
 
 #include "core/concurrency/task.h"
 #include "core/log/log.h"
@@ -100,9 +100,7 @@ TEST(WithDefaults, TasksOfTheBodySeeTheScratchStoreOtherThreadsDoNot)
         TS::setHistoryDays(5);
         EXPECT_EQ(Task<qint64>::run([] { return TS::historyDays(); }).await(), 5);
         qint64 seenElsewhere = -1;
-        std::unique_ptr<QThread> other(QThread::create([&] { seenElsewhere = TS::historyDays(); }));
-        other->start();
-        other->wait();
+        std::thread([&] { seenElsewhere = TS::historyDays(); }).join();
         EXPECT_EQ(seenElsewhere, 0);
     });
 }

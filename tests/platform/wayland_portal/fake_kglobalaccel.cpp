@@ -24,6 +24,14 @@ T castOf(const QVariant& value)
     return value.canConvert<QDBusArgument>() ? qdbus_cast<T>(value.value<QDBusArgument>()) : value.value<T>();
 }
 
+// A copy of its own, shared with nothing: the service's thread appends to its lists in place
+// once no copy shares them, and tells by a relaxed read of the count, which orders nothing.
+template <typename List>
+List copied(const List& list)
+{
+    return List(list.cbegin(), list.cend());
+}
+
 } // namespace
 
 class FakeKGlobalAccel::Object final : public QDBusVirtualObject {
@@ -103,6 +111,9 @@ FakeKGlobalAccel::~FakeKGlobalAccel()
     connection.unregisterObject(QStringLiteral("/kglobalaccel"));
     m_thread->quit();
     m_thread->wait();
+    // The thread's last answers ran under the object's lock: taking it orders them before the
+    // delete for the race checker too, which does not see the hand-over inside QThread::wait.
+    { QMutexLocker lock(&m_object->mutex); }
     delete m_object;
     QDBusConnection::disconnectFromBus(connectionName);
 }
@@ -126,19 +137,19 @@ void FakeKGlobalAccel::press(const QString& component, const QString& action, bo
 QStringList FakeKGlobalAccel::registered() const
 {
     QMutexLocker lock(&m_object->mutex);
-    return m_object->registered;
+    return copied(m_object->registered);
 }
 
 QList<FakeKGlobalAccel::Call> FakeKGlobalAccel::setShortcutCalls() const
 {
     QMutexLocker lock(&m_object->mutex);
-    return m_object->calls;
+    return copied(m_object->calls);
 }
 
 QStringList FakeKGlobalAccel::inactive() const
 {
     QMutexLocker lock(&m_object->mutex);
-    return m_object->inactive;
+    return copied(m_object->inactive);
 }
 
 } // namespace tovik::testing

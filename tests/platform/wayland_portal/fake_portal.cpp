@@ -301,6 +301,8 @@ FakePortal::~FakePortal()
     connection.unregisterObject(portalPath, QDBusConnection::UnregisterTree);
     m_thread->quit();
     m_thread->wait();
+    // As the shortcut service's fake: the thread's last answers ran under the object's lock.
+    { QMutexLocker lock(&m_object->mutex); }
     delete m_object;
     QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
 }

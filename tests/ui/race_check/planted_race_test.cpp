@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QImage>
 #include <QTimer>
 #include <QThreadPool>
@@ -13,8 +14,9 @@
 // Races planted on purpose. Only scripts/sanitize.sh tsan runs them (one at a time, each
 // expected to be reported): they show that what the run leaves to Qt's libraries still lets
 // ThreadSanitizer see a race in our own code when Qt calls that code (a timer, a paint) or
-// started the thread it races with, and that the main thread's calls are not taken for more
-// than what they hand over. Every other run skips them.
+// started the thread it races with, that the main thread's calls are not taken for more
+// than what they hand over, and that a child started through QProcess leaves the parent's
+// main thread recorded. Every other run skips them.
 
 namespace {
 
@@ -96,4 +98,20 @@ TEST(PlantedRace, DISABLED_ACallForTheMainThreadAgainstAWriteAfterItsPost)
     while (!ran.load(std::memory_order_relaxed))
         QCoreApplication::processEvents();
     poster.join();
+}
+
+TEST(PlantedRace, DISABLED_TheMainThreadAfterItStartedAChild)
+{
+    QProcess child;
+    child.start(QStringLiteral("/bin/true"), {});
+    ASSERT_TRUE(child.waitForFinished());
+    Shared shared;
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        shared.value = 1;
+        written.store(true, std::memory_order_relaxed);
+    });
+    waitFor(written);
+    shared.value = 2;
+    writer.join();
 }
