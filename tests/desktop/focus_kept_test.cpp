@@ -302,13 +302,14 @@ QString toggleDictation(const Editor& editor, int round)
         waitFor(watch, 2);
         if (editor.text() != before)
             faults.append(QStringLiteral("the password field got \"%1\"").arg(editor.text()));
-        if (mode == QStringLiteral("pasted"))
-            faults.append(QStringLiteral("History says pasted into a password field"));
+        if (mode == QStringLiteral("typed") || mode == QStringLiteral("pasted"))
+            faults.append(QStringLiteral("History says %1 into a password field").arg(mode));
     } else {
         if (!waitFor(grown, 15) || !editor.text().startsWith(before))
             faults.append(QStringLiteral("the editor went from \"%1\" to \"%2\" (History: %3)").arg(before, editor.text(), mode));
-        // Typed key by key, it is pasted only once the field was read to hold it as sent.
-        if (mode != QStringLiteral("pasted"))
+        // Typed key by key, it counts as typed only once the field was read to hold it as sent;
+        // nothing reaches a clipboard here, so History never says it was pasted.
+        if (mode != QStringLiteral("typed"))
             faults.append(QStringLiteral("History says %1").arg(mode));
         waitFor(watch, 1);
     }
