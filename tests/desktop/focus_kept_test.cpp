@@ -16,6 +16,7 @@
 #include "kwin_fake_input.h"
 #include "portal_desktop.h"
 #include "portal_typing.h"
+#include "support/test_support.h"
 #include "wayland_clipboard.h"
 
 #include <QApplication>
