@@ -210,19 +210,10 @@ bool RemoteDesktopKeyboard::typeText(const QString& text)
         return false;
     }
     // Each key is pressed and let go a step apart: sent at once, mutter (43) drops some keys,
-    // repeats others until the next and applies a Shift of one to its neighbours. Where the
-    // next key is at another level (Shift on or off between them) the step is longer: with the
-    // desktop busy, a key a step after a shifted one's release was still read with its Shift
-    // ("$5" landed as "$%" in GTK 4).
-    const auto level = [this](quint32 sym) {
-        const auto code = m_keymap ? m_keymap->keyCodeOf(sym) : std::nullopt;
-        return code ? m_keymap->levelOf(*code, sym).value_or(0) : 0;
-    };
+    // repeats others until the next and applies a Shift of one to its neighbours.
     QList<Step> steps;
-    for (qsizetype i = 0; i < syms.size(); ++i) {
-        const bool shiftChanges = i + 1 < syms.size() && level(syms[i]) != level(syms[i + 1]);
-        steps.append({{true, syms[i], true, m_stepMs}, {true, syms[i], false, shiftChanges ? m_stepMs * levelStepFactor : m_stepMs}});
-    }
+    for (const quint32 sym : syms)
+        steps.append({{true, sym, true, m_stepMs}, {true, sym, false, m_stepMs}});
     queue(steps);
     return true;
 }

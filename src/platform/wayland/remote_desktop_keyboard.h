@@ -54,8 +54,6 @@ public:
     // 2-3 ms a Shift now and then went astray, and keys sent at once were dropped, repeated and
     // left Shift latched on mutter.
     static constexpr int defaultStepMs = 4;
-    // How many steps a typed key waits after its release where the next key's Shift differs.
-    static constexpr int levelStepFactor = 4;
     // Another step, for the benchmark that measures them.
     void setStepMs(int ms) { m_stepMs = ms; }
 
