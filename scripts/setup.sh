@@ -51,6 +51,9 @@ packages=(
   mutter kwin-wayland xdg-desktop-portal-gnome xdg-desktop-portal-kde qtwayland5
   # the GNOME suite's GTK 3 password field
   zenity
+  # GNOME Shell run headless (its notifications, on gjs) for the notification test, which reads
+  # the calls on the session bus with dbus-monitor
+  gnome-shell gjs dbus-bin
   # the KDE suite's Qt editors we did not write: KWrite and kdialog's line edit
   kwrite kdialog
   # the Wayland desktop test's native GTK password entry (python3-gi with GTK 3)

@@ -11,6 +11,7 @@
 #include "core/memory/freed_heap.h"
 #include "core/providers/on_device_recognizer.h"
 #include "core/whisper/kernels.h"
+#include "platform/keys/trigger_command.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,8 +29,13 @@ int handTrigger(const char* word)
         std::fprintf(stderr, "--trigger takes down, up or toggle\n");
         return 2;
     }
+    const QString socket = tovik::Handover::socketPath();
+    // When the desktop ran the binding, ahead of the word: a tap stays a tap however late this
+    // start and the running copy's read of it come.
+    if (const auto pressedAt = tovik::platform::processStartUptime())
+        tovik::Handover::send(socket, tovik::SingleInstance::triggerAtMessage() + QLatin1Char(' ') + QString::number(*pressedAt, 'f', 3));
     const QString line = tovik::SingleInstance::triggerMessage() + QLatin1Char(' ') + QString::fromLatin1(word);
-    if (tovik::Handover::send(tovik::Handover::socketPath(), line))
+    if (tovik::Handover::send(socket, line))
         return 0;
     std::fprintf(stderr, "Tovik isn't running: start it first\n");
     return 1;

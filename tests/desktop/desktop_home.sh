@@ -106,3 +106,51 @@ desktop_sound_ready() {
     >/dev/null 2>&1 &
   desktop_started $!
 }
+
+# desktop_begin <kind>: the run's folder ($work, removed at its end with the folders added to
+# desktop_folders), nothing of the caller's display, and the test's own home in it.
+desktop_begin() {
+  work="$(mktemp -d "${TMPDIR:-/tmp}/tovik-$1.XXXXXX")"
+  desktop_folders=("$work")
+  trap desktop_end EXIT
+  unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
+  desktop_home "$work" "$tovik"
+}
+desktop_end() {
+  desktop_stop_started
+  wait 2>/dev/null || true
+  desktop_remove "${desktop_folders[@]}"
+}
+
+# The part on the private session bus begins with the accessibility bus and the sound server;
+# whatever it starts (desktop_started) is stopped at its end.
+desktop_session_begin() {
+  trap desktop_stop_started EXIT
+  desktop_accessibility_bus
+  desktop_start_sound
+}
+
+# desktop_compositor_up <seconds> <socket> <log> <name>: the compositor's socket is there in time,
+# else its log is shown and the run stops.
+desktop_compositor_up() {
+  desktop_waited "$1" test -S "$2" || { cat "$3" >&2; desktop_fail "$4 did not start"; }
+}
+
+# desktop_session_run <program> [arguments...]: once the sound server is ready, the test program;
+# its status.
+desktop_session_run() {
+  desktop_sound_ready
+  local status=0
+  "$@" || status=$?
+  return $status
+}
+
+# desktop_run_session <inner script> <compositor log> <program> [arguments...]: the inner part on
+# a private session bus; after a failed run the logs. Its status.
+desktop_run_session() {
+  local inner="$1" log="$2" status=0
+  shift 2
+  dbus-run-session -- bash "$inner" "$@" || status=$?
+  ((status == 0)) || desktop_show_logs "$log"
+  return $status
+}

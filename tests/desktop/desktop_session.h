@@ -4,6 +4,7 @@
 // driven the way a user drives them, through the X server.
 
 #include "desktop_accessibility.h"
+#include "desktop_run.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -19,11 +20,6 @@ typedef struct _XDisplay Display;
 typedef struct _AtspiAccessible AtspiAccessible;
 
 namespace tovik::desktop {
-
-// Runs the event loop until the predicate holds or `seconds` of real time pass.
-bool waitFor(const std::function<bool()>& predicate, double seconds);
-// Runs the event loop for a while (between the steps of a key press).
-void pause(double seconds);
 
 // The test's own connection to the X server.
 class X11 {
@@ -52,21 +48,6 @@ private:
     Display* m_dpy = nullptr;
 };
 
-// One program started by the test, ended with it.
-class Program {
-public:
-    Program(const QString& program, const QStringList& arguments, const QString& logFile);
-    ~Program(); // stop(), when still running
-    qint64 pid() const { return m_process.processId(); }
-    bool isRunning() const { return m_process.state() == QProcess::Running; }
-    // SIGTERM, as the session ends a program, then its exit status once it has ended; -1 when
-    // it ended by a signal or had to be killed 30 s later (said on stderr).
-    int stop();
-
-private:
-    QProcess m_process;
-};
-
 // The user's clipboard (or primary selection) as another program holds it: an X connection
 // and a thread of its own, so it answers a read at once whatever the test's main thread is
 // doing. The test's own event loop would not: walking an accessibility tree, the test waits
@@ -92,30 +73,8 @@ private:
     std::unique_ptr<Server> m_server;
 };
 
-// The newest process of that name among a process's descendants (one the test started, never
-// another user's), once there is one.
-std::optional<qint64> descendantNamed(qint64 root, const QString& name);
-
-// The folder of the run (a fresh home, the applications' files).
-QString workFolder();
-QString readFile(const QString& path);
-// The program's log as it stands, and how often a text stands in it.
-QString logText();
-int logCount(const QString& needle);
-// How many of the words of `text` (lower case, whole words, each time one appears) are among
-// `words` (lower case).
-qsizetype wordsAmong(const QString& text, const QStringList& words);
-
 // An editor's text, saved to its file (Control-S in its window) until `expected` holds it.
 QString savedText(X11& x, unsigned long window, const QString& file, const std::function<bool(const QString&)>& expected);
 
-// Readies the session for Tovik as a user who has set it up: the accessibility bus on and
-// onboarding done. Returns the arguments of a start that sits in the tray without opening
-// a window (the autostart entry's).
-QStringList trayStart();
-
-// Starts Tovik from the tray as trayStart() readies it, its output into `outputFile` in the
-// run's folder, and waits for its key watch: empty once it runs, else what went wrong.
-QString startTovik(std::unique_ptr<Program>& tovik, const QString& outputFile);
 
 } // namespace tovik::desktop

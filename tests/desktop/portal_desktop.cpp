@@ -1,13 +1,10 @@
 #include "portal_desktop.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
-#include <QElapsedTimer>
 #include <QProcess>
-#include <QThread>
 #include <linux/input-event-codes.h>
 
 namespace tovik::desktop {
@@ -16,30 +13,12 @@ void readyForThePortal()
 {
     QProcess::execute(QStringLiteral("dbus-update-activation-environment"),
                       {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("XDG_SESSION_TYPE")});
-    QProcess::execute(QStringLiteral("gdbus"),
-                      {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("org.a11y.Bus"),
-                       QStringLiteral("--object-path"), QStringLiteral("/org/a11y/bus"), QStringLiteral("--method"),
-                       QStringLiteral("org.freedesktop.DBus.Properties.Set"), QStringLiteral("org.a11y.Status"),
-                       QStringLiteral("IsEnabled"), QStringLiteral("<true>")});
+    accessibilityOn();
 }
-
 
 namespace {
 const QString mutterService = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
 } // namespace
-
-bool waitFor(const std::function<bool()>& done, double seconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() >= qint64(seconds * 1000))
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 bool onGnome()
 {
@@ -47,6 +26,11 @@ bool onGnome()
 }
 
 QString tapShift()
+{
+    return tapKey(KEY_LEFTSHIFT);
+}
+
+QString tapKey(uint code)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!onGnome())
@@ -62,7 +46,7 @@ QString tapShift()
         return started.errorMessage();
     for (const bool down : {true, false}) {
         QDBusMessage key = QDBusMessage::createMethodCall(mutterService, path, interface, QStringLiteral("NotifyKeyboardKeycode"));
-        key << uint(KEY_LEFTSHIFT) << down;
+        key << code << down;
         const QDBusMessage sent = bus.call(key);
         if (sent.type() == QDBusMessage::ErrorMessage)
             return sent.errorMessage();

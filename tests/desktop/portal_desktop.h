@@ -1,8 +1,10 @@
 #pragma once
 
-// What the desktop tests and benchmarks on GNOME and KDE Plasma share: waiting while the
-// event loop runs, the first key mutter needs, reading another program's fields through
-// accessibility as a screen reader does, and the portal's consent given in its dialog.
+// What the desktop tests and benchmarks on GNOME and KDE Plasma share: the first key mutter
+// needs, reading another program's fields through accessibility as a screen reader does, and
+// the portal's consent given in its dialog.
+
+#include "desktop_run.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,9 +14,6 @@
 #include <optional>
 
 namespace tovik::desktop {
-
-// Runs the event loop until `done` or `seconds` have passed; whether it was done.
-bool waitFor(const std::function<bool()>& done, double seconds);
 
 bool onGnome();
 
@@ -26,6 +25,8 @@ void readyForThePortal();
 // its own remote desktop (no consent on its private API), its session kept for the run.
 // Nothing on other desktops. Returns what went wrong, empty when nothing did.
 QString tapShift();
+// Any key tapped the same way (an evdev key code).
+QString tapKey(uint code);
 
 // The portal's consent, as the user gives it once: the desktop's dialog asks to let a program
 // use the keyboard ("Allow Remote Interaction" where it offers the choice, then "Share"; KDE's

@@ -14,24 +14,13 @@ desktop_scripts="$(cd "$(dirname "$0")" && pwd)"
 source "$desktop_scripts/desktop_home.sh"
 desktop_require kwin_wayland dbus-run-session gdbus pulseaudio pactl pacat
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/tovik-kde.XXXXXX")"
-cleanup() {
-  desktop_stop_started
-  wait 2>/dev/null || true
-  desktop_remove "$work"
-}
-trap cleanup EXIT
-
-unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
-desktop_home "$work" "$tovik"
+desktop_begin kde
 export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true XDG_SESSION_TYPE=wayland
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
 source "$desktop_scripts/desktop_home.sh"
-trap desktop_stop_started EXIT
-desktop_accessibility_bus
-desktop_start_sound
+desktop_session_begin
 
 # The installed binary carries a file capability (cap_sys_resource) that a container may refuse
 # to run; a copy without it runs. KWin knows itself by its file name.
@@ -40,18 +29,12 @@ cp "$(command -v kwin_wayland)" "$TOVIK_DESKTOP_WORK/kwin/kwin_wayland"
 "$TOVIK_DESKTOP_WORK/kwin/kwin_wayland" --virtual --width 1280 --height 800 --socket kde-0 --no-lockscreen \
   >"$TOVIK_DESKTOP_WORK/kwin.log" 2>&1 &
 desktop_started $!
-desktop_waited 30 test -S "$XDG_RUNTIME_DIR/kde-0" || { cat "$TOVIK_DESKTOP_WORK/kwin.log" >&2; desktop_fail "kwin_wayland did not start"; }
+desktop_compositor_up 30 "$XDG_RUNTIME_DIR/kde-0" "$TOVIK_DESKTOP_WORK/kwin.log" "kwin_wayland"
 export WAYLAND_DISPLAY=kde-0 QT_QPA_PLATFORM=wayland
 # The portal's backend (a Qt 5 program) is started by the bus: it needs the session's display.
 dbus-update-activation-environment WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE XDG_CURRENT_DESKTOP KDE_FULL_SESSION
 
-desktop_sound_ready
-status=0
-"$@" || status=$?
-exit $status
+desktop_session_run "$@"
 INNER
 
-status=0
-dbus-run-session -- bash "$work/inner.sh" "$program" "$@" || status=$?
-((status == 0)) || desktop_show_logs "$work/kwin.log"
-exit $status
+desktop_run_session "$work/inner.sh" "$work/kwin.log" "$program" "$@"

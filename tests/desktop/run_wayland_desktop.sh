@@ -23,21 +23,13 @@ compositor_gid="$(id -g "$compositor_user")"
 # XWayland, run as the compositor's user, makes its socket here.
 [[ -d /tmp/.X11-unix ]] || install -d -m 1777 /tmp/.X11-unix
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/tovik-wayland.XXXXXX")"
+desktop_begin wayland
 # The compositor's own folder (its runtime folder and configuration), owned by its user and
 # in /tmp, which that user can reach whatever TMPDIR says.
 compositor="$(mktemp -d /tmp/tovik-sway.XXXXXX)"
+desktop_folders+=("$compositor")
 chown "$compositor_uid:$compositor_gid" "$compositor"
 chmod 700 "$compositor"
-cleanup() {
-  desktop_stop_started
-  wait 2>/dev/null || true
-  desktop_remove "$work" "$compositor"
-}
-trap cleanup EXIT
-
-unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
-desktop_home "$work" "$tovik"
 export TOVIK_COMPOSITOR_DIR="$compositor"
 export SWAYSOCK="$compositor/sway-ipc.sock"
 # Sanitizer reports, from any program of the run (a sanitized build).
@@ -58,10 +50,7 @@ set -euo pipefail
 work="$TOVIK_DESKTOP_WORK"
 compositor="$TOVIK_COMPOSITOR_DIR"
 source "$desktop_scripts/desktop_home.sh"
-trap desktop_stop_started EXIT
-
-desktop_accessibility_bus
-desktop_start_sound
+desktop_session_begin
 
 env -i PATH="$PATH" HOME="$compositor" XDG_RUNTIME_DIR="$compositor" SWAYSOCK="$SWAYSOCK" \
   WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
@@ -79,11 +68,7 @@ swaymsg exec "xhost +si:localuser:root >'$compositor/xhost.log' 2>&1 && echo \"\
 desktop_waited 30 test -s "$compositor/display" || { cat "$work/sway.log" "$compositor/xhost.log" >&2 2>/dev/null; desktop_fail "the XWayland display was not reported"; }
 export DISPLAY="$(cat "$compositor/display")"
 
-desktop_sound_ready
-
-status=0
-"$@" || status=$?
-exit $status
+desktop_session_run "$@"
 INNER
 
 status=0

@@ -9,9 +9,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QThread>
@@ -128,20 +125,11 @@ protected:
 
     static QList<Record> records()
     {
-        const QString db = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tovik/tovik.sqlite");
-        if (!QFileInfo::exists(db))
-            return {};
-        QProcess sqlite;
-        sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-json"), QStringLiteral("-readonly"), db,
-                                                 QStringLiteral("SELECT insertedText, insertionMode, latMicReady FROM dictation ORDER BY id")});
-        if (!sqlite.waitForFinished(20000))
-            return {};
         QList<Record> out;
-        for (const QJsonValue& row : QJsonDocument::fromJson(sqlite.readAllStandardOutput()).array()) {
-            const QJsonObject o = row.toObject();
+        for (const QJsonObject& o :
+             dictationRows({QStringLiteral("insertedText"), QStringLiteral("insertionMode"), QStringLiteral("latMicReady")}))
             out.append({o.value(QStringLiteral("insertedText")).toString(), o.value(QStringLiteral("insertionMode")).toString(),
                         o.value(QStringLiteral("latMicReady")).toDouble(-1)});
-        }
         return out;
     }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The Wayland test desktop (started by run_wayland_desktop.sh) as the test sees it: the
-// compositor's window tree and focus over sway's IPC, and the user's clipboard through
-// wl-clipboard, as another application would set and read it.
+// compositor's window tree and focus over sway's IPC (the user's clipboard: wayland_clipboard.h).
+
+#include "wayland_clipboard.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -45,9 +46,5 @@ private:
     bool m_subscribed = false;
 };
 
-// Sets the clipboard as another application does (wl-copy), and reads it (wl-paste);
-// nullopt when nothing is copied or the owner does not answer.
-bool copyToClipboard(const QString& text);
-std::optional<QString> clipboardText();
 
 } // namespace tovik::desktop

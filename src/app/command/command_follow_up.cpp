@@ -104,7 +104,7 @@ MainTask CommandController::followUp(SessionPtr s, ChainState state, QByteArray 
         const auto countBefore = inserter.characterCount(inserter.inspect());
         auto placing = onMain(placeFollowUp(toPlace, state, s), life);
         const FollowUpPlacement placed = co_await placing;
-        record.insertionMode = QStringLiteral("follow up: ") + Inserter::modeText(placed.mode);
+        record.insertionMode = QStringLiteral("follow up: ") + inserter.recordWord(placed.mode);
         record.resultText = toPlace;
         m_host.inserted(toPlace);
         if (placed.mode == Inserter::Mode::pasted) {

@@ -216,7 +216,7 @@ MainTask CommandController::runCommand(HeldCommand held, Inserter::Target now)
                                                  result->after),
                               life);
         const Placement placement = co_await placing;
-        const QString word = Inserter::modeText(placement.mode);
+        const QString word = m_host.inserter.recordWord(placement.mode);
         record.insertionMode = result->after ? CommandRecord::added(word) : word;
         record.resultText = placement.text;
         m_host.inserted(placement.text);

@@ -155,7 +155,7 @@ void CommandController::placed(Run& run, const Placement& placement, const Comma
         hidePlainNote();
         return;
     }
-    const QString word = Inserter::modeText(placement.mode);
+    const QString word = inserter.recordWord(placement.mode);
     run.record.insertionMode = result.after ? CommandRecord::added(word) : word;
     run.record.resultText = placement.text;
     m_host.inserted(placement.text);

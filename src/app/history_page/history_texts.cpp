@@ -148,9 +148,12 @@ bool isPresent(const std::optional<QString>& text)
 struct OutcomeRow {
     const char16_t* mode;
     const char16_t* text;
+    const char16_t* overSelection = nullptr; // the text for a selection written over, where it differs
 };
 
-// The stored insertion modes and how the page reads them, after the doubts and failures.
+// The stored insertion modes and how the page reads them, after the doubts and failures. A
+// typed one (the desktop let no clipboard of ours reach other applications) left nothing on a
+// clipboard: what did not arrive is kept in History only.
 constexpr OutcomeRow kOutcomes[] = {
     {u"unchanged", u"Nothing to change"},
     {u"copied", u"Put on the clipboard"},
@@ -158,6 +161,12 @@ constexpr OutcomeRow kOutcomes[] = {
     {u"added-pasted", u"Added after your text"},
     {u"added-pasted-unverified", u"Added after your text, and left on the clipboard"},
     {u"added-copied", u"Put on the clipboard"},
+    {u"typed", u"Typed at your cursor", u"Typed over your selection"},
+    {u"typed-unverified", u"Typed, but this window can't confirm it"},
+    {u"added-typed", u"Typed after your text"},
+    {u"added-typed-unverified", u"Typed after your text, but this window can't confirm it"},
+    {u"kept", u"Kept in History"},
+    {u"added-kept", u"Kept in History"},
 };
 
 } // namespace
@@ -183,7 +192,7 @@ QString outcome(const CommandRecord& record)
     if (record.insertionMode) {
         for (const OutcomeRow& row : kOutcomes)
             if (*record.insertionMode == QStringView(row.mode))
-                return QString::fromUtf16(row.text);
+                return QString::fromUtf16(row.overSelection && !record.wroteAtCursor() ? row.overSelection : row.text);
     }
     return record.wroteAtCursor() ? QStringLiteral("Written at your cursor") : QStringLiteral("Replaced your selection");
 }

@@ -67,8 +67,13 @@ public:
     };
 
     enum class Mode { pasted = 0, copied = 1, failed = 2, pastedUnverified = 3 };
-    // The text stored with records: "pasted", "copied", "failed", "pasted-unverified".
-    static QString modeText(Mode mode);
+    // The text stored with records: "pasted", "copied", "failed", "pasted-unverified". Where
+    // nothing put on our clipboard reaches other applications (`typed`), the paste key types
+    // the text and nothing is left on a clipboard: "typed", "typed-unverified", and "kept" for
+    // a text that stays in History only.
+    static QString modeText(Mode mode, bool typed = false);
+    // The record's text for an outcome on this desktop's clipboard.
+    QString recordWord(Mode mode) const;
 
     // The clipboard as it was: items, each with every type that had data.
     struct Snapshot {

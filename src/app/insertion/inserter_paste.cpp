@@ -51,19 +51,24 @@ Inserter::~Inserter()
     }
 }
 
-QString Inserter::modeText(Mode mode)
+QString Inserter::modeText(Mode mode, bool typed)
 {
     switch (mode) {
     case Mode::pasted:
-        return QStringLiteral("pasted");
+        return typed ? QStringLiteral("typed") : QStringLiteral("pasted");
     case Mode::copied:
-        return QStringLiteral("copied");
+        return typed ? QStringLiteral("kept") : QStringLiteral("copied");
     case Mode::failed:
         return QStringLiteral("failed");
     case Mode::pastedUnverified:
-        return QStringLiteral("pasted-unverified");
+        return typed ? QStringLiteral("typed-unverified") : QStringLiteral("pasted-unverified");
     }
     return {};
+}
+
+QString Inserter::recordWord(Mode mode) const
+{
+    return modeText(mode, !m_services.clipboard.reachesOtherApps());
 }
 
 QStringList Inserter::Snapshot::types() const

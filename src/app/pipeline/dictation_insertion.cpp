@@ -78,7 +78,7 @@ void DictationController::insertedText(ProcessingState& state, Inserter::Mode mo
     insertionTiming(state);
     DictationRecord& record = state.record;
     record.insertedText = state.finished;
-    record.insertionMode = Inserter::modeText(outcome.mode);
+    record.insertionMode = m_inserter->recordWord(outcome.mode);
     if (!outcome.refused)
         m_lastInsertedText = state.finished;
     if (state.offer)

@@ -5,6 +5,7 @@
 #include "app/practice/practice_lesson.h"
 #include "core/concurrency/clock.h"
 #include "core/concurrency/main_timer.h"
+#include "core/store/command_record.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>
@@ -131,7 +132,7 @@ void LearnCommandRun::commandFinished(const QVariantMap& info)
     const QVariant result = info.value(QStringLiteral("result"));
     const QVariant instruction = info.value(QStringLiteral("instruction"));
     const auto text = [](const QVariant& v) { return v.typeId() == QMetaType::QString ? v.toString() : QString(); };
-    if (!text(mode).contains(QStringLiteral("pasted")) || text(result).isEmpty())
+    if (!CommandRecord::keyedIn(text(mode)) || text(result).isEmpty())
         return;
     after(checkDelay, [this, said = text(instruction)] { check(said); });
 }

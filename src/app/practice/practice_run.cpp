@@ -5,6 +5,7 @@
 #include "app/practice/teach_steps.h"
 #include "core/concurrency/clock.h"
 #include "core/concurrency/main_timer.h"
+#include "core/store/command_record.h"
 
 namespace tovik {
 
@@ -98,7 +99,7 @@ void PracticeRun::commandFinished(const QVariantMap& info)
 {
     if (!PracticeLessons::isCommand(m_lesson) || m_done)
         return;
-    if (!info.value(QStringLiteral("mode")).toString().contains(QStringLiteral("pasted")))
+    if (!CommandRecord::keyedIn(info.value(QStringLiteral("mode")).toString()))
         return;
     if (info.value(QStringLiteral("result")).toString().isEmpty())
         return;

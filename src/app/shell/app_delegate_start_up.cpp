@@ -139,11 +139,11 @@ void AppDelegate::takeLaterLaunches()
                                          if (handedOver.section)
                                              openSection(*handedOver.section, handedOver.settingsPage, handedOver);
                                      },
-                                     [this, life](const QString& word) {
+                                     [this, life](const QString& word, std::optional<double> pressedAt) {
                                          if (life.expired() || !m_controller)
                                              return;
                                          if (const auto command = platform::parseTriggerCommand(word))
-                                             m_services.trigger(*command);
+                                             m_services.trigger(*command, pressedAt);
                                      }});
 }
 

@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <thread>
+#include <utility>
 
 namespace tovik {
 
@@ -105,9 +107,19 @@ void SingleInstance::handOver(std::optional<int32_t> holder, bool showOther, con
 
 void SingleInstance::listen(Handlers handlers)
 {
+    // A stamp holds for the trigger line that follows it, and for nothing else.
+    auto stamp = std::make_shared<std::optional<double>>();
     m_server = std::make_unique<HandoverServer>(
         m_socketPath,
-        [handlers = std::move(handlers)](const QString& line) {
+        [handlers = std::move(handlers), stamp](const QString& line) {
+            const std::optional<double> pressedAt = std::exchange(*stamp, std::nullopt);
+            if (line.startsWith(triggerAtMessage() + QLatin1Char(' '))) {
+                bool number = false;
+                const double at = line.mid(triggerAtMessage().size() + 1).toDouble(&number);
+                if (number && at > 0)
+                    *stamp = at;
+                return;
+            }
             if (line == showWindowMessage()) {
                 if (handlers.showWindow)
                     handlers.showWindow();
@@ -120,7 +132,7 @@ void SingleInstance::listen(Handlers handlers)
                     handlers.openURL(line.mid(openURLMessage().size() + 1));
             } else if (line.startsWith(triggerMessage() + QLatin1Char(' '))) {
                 if (handlers.trigger)
-                    handlers.trigger(line.mid(triggerMessage().size() + 1));
+                    handlers.trigger(line.mid(triggerMessage().size() + 1), pressedAt);
             } else if (line.startsWith(argumentsMessage() + QLatin1Char(' '))) {
                 const QJsonArray array = QJsonDocument::fromJson(line.mid(argumentsMessage().size() + 1).toUtf8()).array();
                 QStringList arguments;

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <unistd.h>
 
@@ -26,13 +27,17 @@ public:
     static QString argumentsMessage() { return QStringLiteral("com.kelm.tovik.arguments"); }
     // Followed by a space and "down", "up" or "toggle": the trigger key as a desktop binding saw it.
     static QString triggerMessage() { return QStringLiteral("com.kelm.tovik.trigger"); }
+    // Followed by a space and the uptime second the desktop started `tovik --trigger` at: sent
+    // just before the trigger line, which it stamps (a copy that does not know it ignores it).
+    static QString triggerAtMessage() { return QStringLiteral("com.kelm.tovik.trigger-at"); }
 
     struct Handlers {
         std::function<void()> showWindow;       // the running copy shows its main window
         std::function<void()> quit;             // a new copy is taking over
         std::function<void(const QString&)> openURL;
         std::function<void(const QStringList&)> arguments; // switches a later launch was given
-        std::function<void(const QString&)> trigger;       // `tovik --trigger <word>`
+        // `tovik --trigger <word>`, and when the key was pressed where the sender said so.
+        std::function<void(const QString&, std::optional<double>)> trigger;
     };
 
     // The program's: "running.lock" in the support folder, the socket in the runtime folder.

@@ -250,7 +250,7 @@ const QSet<QString>& keptFillers()
 
 bool arrived(const std::optional<QString>& insertionMode)
 {
-    static const QSet<QString> notArrived{u"copied"_s, u"failed"_s, u"held"_s};
+    static const QSet<QString> notArrived{u"copied"_s, u"kept"_s, u"failed"_s, u"held"_s};
     return !insertionMode || !notArrived.contains(*insertionMode);
 }
 

@@ -77,7 +77,8 @@ namespace SealRows {
 const QSet<QString>& keptFillers();
 
 // A dictation whose insertion outcome is this record word put its text in a field: not one
-// left on the clipboard ("copied", "failed") or kept back as a command offer ("held"). A
+// left on the clipboard ("copied", "failed"), kept in History where the desktop lets no
+// clipboard of ours reach other applications ("kept") or kept back as a command offer ("held"). A
 // record with no outcome, as older histories hold, counts as arrived.
 bool arrived(const std::optional<QString>& insertionMode);
 

@@ -38,6 +38,11 @@ QString CommandRecord::added(const QString& outcome)
     return QStringLiteral("added-") + outcome;
 }
 
+bool CommandRecord::keyedIn(const QString& insertionMode)
+{
+    return insertionMode.contains(QStringLiteral("pasted")) || insertionMode.contains(QStringLiteral("typed"));
+}
+
 const QSet<QString>& CommandRecord::unsureSources()
 {
     static const QSet<QString> sources{

@@ -24,6 +24,7 @@ struct CommandRecord {
     std::optional<QString> resultText;
     std::optional<QString> selectionSource; // "follow up" for a follow-up run
     std::optional<QString> insertionMode; // "panel", "added-<outcome>", "follow up: <outcome>", ...
+                                          // outcomes: "pasted", "typed", "copied", "kept", ...
     std::optional<QString> model;
     std::optional<QString> promptVersion;
     std::optional<double> latRewrite; // seconds of the model request
@@ -39,6 +40,9 @@ struct CommandRecord {
 
     // The insertion mode of a result added after the selection: "added-" + outcome.
     static QString added(const QString& outcome);
+    // Whether an insertion mode says the result went into the field by keys: pasted, or typed
+    // where no clipboard of ours reaches other applications; seen to arrive or not.
+    static bool keyedIn(const QString& insertionMode);
     static const QSet<QString>& unsureSources();
 
     // How many characters of a long text the history keeps.

@@ -40,7 +40,8 @@ struct DictationRecord {
     std::optional<QString> promptVersion;
     std::optional<QString> cleanedText;
     std::optional<QString> insertedText;
-    std::optional<QString> insertionMode; // "pasted", "pasted-unverified", "copied" or "failed"
+    std::optional<QString> insertionMode; // "pasted", "pasted-unverified", "copied" or "failed"; where the
+                                          // text is typed: "typed", "typed-unverified" or "kept"
     std::optional<double> latMicReady;
     std::optional<double> latSTTConnect;
     std::optional<double> latSTTFinal;

@@ -53,7 +53,8 @@ struct LinuxServices {
 
     static LinuxServices create();
     // Hands `tovik --trigger` to the key source; ignored on X11, where the source sees the key itself.
-    void trigger(TriggerCommand command);
+    // `pressedAt`: when the desktop ran the binding (uptime seconds), where the command said.
+    void trigger(TriggerCommand command, std::optional<double> pressedAt = std::nullopt);
     // `then` runs once when the compositor goes away under us.
     void setOnCompositorGone(std::function<void()> then);
     // `then` runs the first time sway keeps a held trigger's release from us (a key tapped

@@ -2,19 +2,23 @@
 
 namespace tovik::platform {
 
-void DesktopHeldKeySource::trigger(TriggerCommand command)
+void DesktopHeldKeySource::trigger(TriggerCommand command, std::optional<double> pressedAt)
 {
     if (m_running)
-        triggerMoved(downAfter(command, m_down));
+        triggerMoved(downAfter(command, m_down), pressedAt);
 }
 
-void DesktopHeldKeySource::triggerMoved(bool down)
+void DesktopHeldKeySource::triggerMoved(bool down, std::optional<double> at)
 {
     if (down == m_down)
         return;
     m_down = down;
-    if (m_onEvent)
-        m_onEvent(triggerEvent(m_triggerSym, down));
+    if (!m_onEvent)
+        return;
+    KeyEvent event = triggerEvent(m_triggerSym, down);
+    if (at)
+        event.time = *at;
+    m_onEvent(event);
 }
 
 void DesktopHeldKeySource::tellRefused(const QString& why)

@@ -20,14 +20,15 @@ public:
     bool isEscapeGrabbed() const override { return false; }
     void setOnEvent(std::function<void(const KeyEvent&)> onEvent) override { m_onEvent = std::move(onEvent); }
 
-    void trigger(TriggerCommand command);
+    // `pressedAt`: when the key was pressed (uptime seconds), where the command said; else now.
+    void trigger(TriggerCommand command, std::optional<double> pressedAt = std::nullopt);
 
     // Called once when no key was bound, with why.
     std::function<void(const QString&)> onRefused;
 
 protected:
     // The trigger went down or up (a repeat of the same is dropped).
-    void triggerMoved(bool down);
+    void triggerMoved(bool down, std::optional<double> at = std::nullopt);
     // Tells onRefused, the first time only.
     void tellRefused(const QString& why);
 

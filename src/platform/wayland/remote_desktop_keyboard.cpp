@@ -210,10 +210,24 @@ bool RemoteDesktopKeyboard::typeText(const QString& text)
         return false;
     }
     // Each key is pressed and let go a step apart: sent at once, mutter (43) drops some keys,
-    // repeats others until the next and applies a Shift of one to its neighbours.
+    // repeats others until the next and applies a Shift of one to its neighbours. Two neighbours
+    // wait longer: a key pressed again for the next character (with the desktop busy, mutter and
+    // KWin lost "T" after "t", "%" after "5", "?" after "/"), and the key after a shifted one
+    // ("{]" landed as "{}", "Zx" as "ZX").
+    const auto keyOf = [this](quint32 sym) {
+        const auto code = m_keymap ? m_keymap->keyCodeOf(sym) : std::nullopt;
+        return std::pair{code.value_or(0), code ? m_keymap->levelOf(*code, sym).value_or(0) : 0};
+    };
     QList<Step> steps;
-    for (const quint32 sym : syms)
-        steps.append({{true, sym, true, m_stepMs}, {true, sym, false, m_stepMs}});
+    for (qsizetype i = 0; i < syms.size(); ++i) {
+        const auto [code, level] = keyOf(syms[i]);
+        bool apart = false;
+        if (i + 1 < syms.size()) {
+            const auto [nextCode, nextLevel] = keyOf(syms[i + 1]);
+            apart = (code != 0 && nextCode == code) || (level > 0 && nextLevel == 0);
+        }
+        steps.append({{true, syms[i], true, m_stepMs}, {true, syms[i], false, apart ? m_stepMs * apartSteps : m_stepMs}});
+    }
     queue(steps);
     return true;
 }

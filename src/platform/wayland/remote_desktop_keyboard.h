@@ -54,6 +54,9 @@ public:
     // 2-3 ms a Shift now and then went astray, and keys sent at once were dropped, repeated and
     // left Shift latched on mutter.
     static constexpr int defaultStepMs = 4;
+    // How many steps a typed key's release waits before the next where that one reuses its key,
+    // or follows a shifted key without Shift.
+    static constexpr int apartSteps = 8;
     // Another step, for the benchmark that measures them.
     void setStepMs(int ms) { m_stepMs = ms; }
 

@@ -5,6 +5,7 @@
 #include "platform/keys/trigger_keys.h"
 #include "platform/wayland/sway_binding_record.h"
 
+#include <algorithm>
 #include <QFile>
 #include <QMetaObject>
 
@@ -371,10 +372,11 @@ void WaylandKeySource::handleWord(const QString& word, double time)
     }
 }
 
-void WaylandKeySource::trigger(TriggerCommand command)
+void WaylandKeySource::trigger(TriggerCommand command, std::optional<double> pressedAt)
 {
+    const double now = Clock::current().uptime();
     if (m_running)
-        triggerMoved(downAfter(command, m_down), Clock::current().uptime());
+        triggerMoved(downAfter(command, m_down), std::min(pressedAt.value_or(now), now));
 }
 
 void WaylandKeySource::triggerMoved(bool down, double time)

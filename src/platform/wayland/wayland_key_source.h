@@ -42,7 +42,8 @@ public:
     void triggerChanged() override;
 
     // A command handed over by `tovik --trigger`.
-    void trigger(TriggerCommand command);
+    // `pressedAt`: when the key was pressed (uptime seconds), where the command said; else now.
+    void trigger(TriggerCommand command, std::optional<double> pressedAt = std::nullopt);
     // Called once when sway's socket closes (the compositor is gone).
     std::function<void()> onCompositorGone;
 

@@ -240,14 +240,14 @@ LinuxServices LinuxServices::createWayland(std::shared_ptr<WaylandConnection> co
     return services;
 }
 
-void LinuxServices::trigger(TriggerCommand command)
+void LinuxServices::trigger(TriggerCommand command, std::optional<double> pressedAt)
 {
     if (m_waylandKeys)
-        m_waylandKeys->trigger(command);
+        m_waylandKeys->trigger(command, pressedAt);
     if (m_portalKeys)
-        m_portalKeys->trigger(command);
+        m_portalKeys->trigger(command, pressedAt);
     if (m_kdeKeys)
-        m_kdeKeys->trigger(command);
+        m_kdeKeys->trigger(command, pressedAt);
 }
 
 bool LinuxServices::configureShortcut()

@@ -663,6 +663,11 @@ TEST(InserterMode, TextForms)
     EXPECT_EQ(Inserter::modeText(Mode::copied), QStringLiteral("copied"));
     EXPECT_EQ(Inserter::modeText(Mode::failed), QStringLiteral("failed"));
     EXPECT_EQ(Inserter::modeText(Mode::pastedUnverified), QStringLiteral("pasted-unverified"));
+    // Typed where no clipboard of ours reaches other applications: nothing is left on one.
+    EXPECT_EQ(Inserter::modeText(Mode::pasted, true), QStringLiteral("typed"));
+    EXPECT_EQ(Inserter::modeText(Mode::copied, true), QStringLiteral("kept"));
+    EXPECT_EQ(Inserter::modeText(Mode::failed, true), QStringLiteral("failed"));
+    EXPECT_EQ(Inserter::modeText(Mode::pastedUnverified, true), QStringLiteral("typed-unverified"));
 }
 
 } // namespace

@@ -267,9 +267,38 @@ TEST(InsertionRoadsTest, TextNoOtherAppCanReadIsNotCalledCopied)
     const auto records = f.store->all();
     ASSERT_EQ(records.size(), 1);
     EXPECT_TRUE(records.first().insertedText);
+    EXPECT_EQ(records.first().insertionMode, QStringLiteral("kept"));
     const auto shown = f.controller->pill().history().last();
     EXPECT_EQ(shown.state.kind, PillState::Kind::message);
     EXPECT_EQ(shown.state.text, QStringLiteral("Kept in History"));
+}
+
+TEST(InsertionRoadsTest, TextTypedWhereNoOtherAppReadsTheClipboardIsStoredAsTyped)
+{
+    // The paste key types the text there (the RemoteDesktop portal on GNOME): the field shows it
+    // as it was sent once the keys are out.
+    namespace N = platform::AXNames;
+    QString shown;
+    ControllerFixture f([&](ControllerFixture& f) {
+        f.clipboard.setReachesOtherApps(false);
+        f.field->set(N::numberOfCharacters, platform::AXValue(qint64(0)));
+        f.field->set(N::selectedTextRange, platform::TextRange{0, 0});
+        f.field->setParameterized([&](const QString&, const platform::AXValue& range) -> std::optional<platform::AXValue> {
+            const platform::TextRange r = std::get<platform::TextRange>(range);
+            return platform::AXValue(shown.mid(r.location, r.length));
+        });
+    });
+    f.poster.setOnPost([&](const platform::KeyStroke&) {
+        shown = f.clipboard.plainText().value_or(QString());
+        f.field->set(N::value, shown);
+        f.field->set(N::numberOfCharacters, platform::AXValue(qint64(shown.size())));
+        f.field->set(N::selectedTextRange, platform::TextRange{shown.size(), 0});
+    });
+    f.dictate(speechLike());
+    const auto records = f.store->all();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first().insertionMode, QStringLiteral("typed"));
+    EXPECT_EQ(records.first().insertedText, shown);
 }
 
 TEST(InsertionRoadsTest, KeptAudioIsAWaveNamedByTheTimeOfTheDictation)

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <utility>
 #include <sys/stat.h>
 #include <thread>
 
@@ -150,6 +152,35 @@ TEST_F(SingleInstanceTest, TheQuitMessageReachesTheRunningCopy)
     bool done = false;
     mover.quitOthers(0.3, [&] { done = true; });
     ASSERT_TRUE(test::waitUntil([&] { return quit && done; }));
+}
+
+// `tovik --trigger` stamps its word with when the desktop ran it: the stamp holds for the trigger
+// line right after it only; an unstamped word (an older sender) comes with none, and a stamp
+// that is no number is dropped.
+TEST_F(SingleInstanceTest, ATriggerWordCarriesTheStampSentJustBeforeIt)
+{
+    SingleInstance running(lock, socket);
+    ASSERT_TRUE(running.claim(false));
+    QList<std::pair<QString, std::optional<double>>> heard;
+    bool shown = false;
+    running.listen({[&] { shown = true; }, {}, {}, {}, [&](const QString& word, std::optional<double> at) { heard.append({word, at}); }});
+    const auto send = [&](const QString& line) { ASSERT_TRUE(Handover::send(socket, line)); };
+    const QString at = SingleInstance::triggerAtMessage() + u' ';
+    const QString trigger = SingleInstance::triggerMessage() + u' ';
+    send(at + QStringLiteral("1234.5"));
+    send(trigger + QStringLiteral("down"));
+    send(trigger + QStringLiteral("up"));
+    send(at + QStringLiteral("99.25"));
+    send(SingleInstance::showWindowMessage());
+    send(trigger + QStringLiteral("toggle"));
+    send(at + QStringLiteral("soon"));
+    send(trigger + QStringLiteral("down"));
+    ASSERT_TRUE(test::waitUntil([&] { return heard.size() == 4; }));
+    const QList<std::pair<QString, std::optional<double>>> expected{
+        {QStringLiteral("down"), 1234.5}, {QStringLiteral("up"), std::nullopt},
+        {QStringLiteral("toggle"), std::nullopt}, {QStringLiteral("down"), std::nullopt}};
+    EXPECT_EQ(heard, expected);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(SingleInstanceTest, MessagesFromAnotherUserAreIgnored)

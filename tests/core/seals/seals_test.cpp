@@ -119,8 +119,9 @@ TEST(SealEvaluation, OnlyTextThatReachedAFieldEarnsASeal)
     const struct {
         const char* mode; // nothing: a record from before the outcome was kept
         bool earns;
-    } outcomes[] = {{"pasted", true}, {"pasted-unverified", true}, {nullptr, true},
-                    {"copied", false}, {"failed", false}, {"held", false}};
+    } outcomes[] = {{"pasted", true}, {"pasted-unverified", true}, {nullptr, true}, {"typed", true},
+                    {"typed-unverified", true}, {"copied", false}, {"kept", false}, {"failed", false},
+                    {"held", false}};
     for (const auto& outcome : outcomes) {
         const std::string name = outcome.mode ? outcome.mode : "none";
         DictationRecord record = said(at(2, 3), u"carpe diem"_s, 400);

@@ -127,6 +127,17 @@ TEST(CommandRecordAccessors, FollowTheirExactRules)
     }
     EXPECT_EQ(CommandRecord::added(QStringLiteral("pasted")), QStringLiteral("added-pasted"));
 
+    // Keyed in: pasted, or typed where no clipboard of ours reaches other applications; older
+    // rows keep their words.
+    const struct {
+        const char* mode;
+        bool keyed;
+    } keyed[] = {{"pasted", true}, {"pasted-unverified", true}, {"added-pasted", true}, {"follow up: pasted", true},
+                 {"typed", true}, {"typed-unverified", true}, {"added-typed", true}, {"follow up: typed-unverified", true},
+                 {"copied", false}, {"kept", false}, {"added-kept", false}, {"panel", false}, {"unchanged", false}, {"", false}};
+    for (const auto& k : keyed)
+        EXPECT_EQ(CommandRecord::keyedIn(QString::fromLatin1(k.mode)), k.keyed) << k.mode;
+
     EXPECT_FALSE(record.couldntTellSelection());
     const struct {
         const char* source;

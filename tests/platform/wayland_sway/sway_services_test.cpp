@@ -291,6 +291,15 @@ TEST_F(SwayServices, BindingsBringTheTriggerAndEscapeBack)
     const bool expected[] = {true, false, true, false};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(events[i].modifiers.testFlag(KeyModifier::RightSuper), expected[i]) << i;
+    // A command stamped with when the desktop ran it moves the key then, however late it came;
+    // a stamp ahead of now is now.
+    const double now = Clock::current().uptime();
+    source.trigger(TriggerCommand::down, now - 0.4);
+    source.trigger(TriggerCommand::up, now + 60);
+    ASSERT_EQ(events.size(), 6);
+    EXPECT_DOUBLE_EQ(events[4].time, now - 0.4);
+    EXPECT_GE(events[5].time, now);
+    EXPECT_LT(events[5].time, now + 5);
 
     // Another trigger chosen: the new key is bound and the old one given back.
     trigger = QStringLiteral("rightOption");
