@@ -97,6 +97,23 @@ bool dropRepeatAtEnd(std::vector<int>& tokens, bool hitCap, const std::function<
     return false;
 }
 
+bool endsInASentenceSaidTwice(std::span<const int> tokens, const std::function<bool(int)>& endsSentence,
+                              const std::function<bool(int)>& isWord)
+{
+    const std::size_t n = tokens.size();
+    if (n == 0 || !endsSentence(tokens.back()))
+        return false;
+    for (std::size_t run = 1; 2 * run <= n; ++run) {
+        const auto second = tokens.end() - std::ptrdiff_t(run);
+        const auto first = second - std::ptrdiff_t(run);
+        const bool sentenceStart = first == tokens.begin() || endsSentence(*(first - 1));
+        if (sentenceStart && endsSentence(*(second - 1)) && std::equal(first, second, second)
+            && std::any_of(second, tokens.end(), isWord))
+            return true;
+    }
+    return false;
+}
+
 bool repeatsItself(std::span<const int> tokens)
 {
     for (std::size_t run = repeatedRun; 2 * run <= tokens.size(); ++run)

@@ -44,6 +44,14 @@ bool saidAgainAfterItsEnd(std::span<const int> tokens, const std::function<bool(
 bool dropRepeatAtEnd(std::vector<int>& tokens, bool hitCap, const std::function<bool(int)>& endsSentence,
                      const std::function<bool(int)>& isWord);
 
+// Whether the decode ends in a whole sentence said twice in a row, however short ("Go forward
+// ten meters. Go forward ten meters."): the second copy follows the first's end, and the first
+// stands at the start or after another sentence's end. Too short for dropRepeatAtEnd() to
+// judge it the decoder's loop after the audio's end, it may be the speaker's own ("Go left.
+// Go left."): the full window tells them apart.
+bool endsInASentenceSaidTwice(std::span<const int> tokens, const std::function<bool(int)>& endsSentence,
+                              const std::function<bool(int)>& isWord);
+
 // Whether a run of six tokens or more comes twice in a row.
 bool repeatsItself(std::span<const int> tokens);
 

@@ -154,6 +154,8 @@ bool endsSentence(const Tokenizer& tokenizer, int token)
 struct Pass {
     DecodeResult result;
     bool hitCap = false;
+    // A cut window's decode ended in a short sentence said twice (the decoder's or the speaker's).
+    bool saidTwice = false;
 };
 
 Pass decodeOnce(const LoadedModel& model, std::span<const float> samples, const DecodeOptions& options, int frames,
@@ -191,6 +193,7 @@ Pass decodeOnce(const LoadedModel& model, std::span<const float> samples, const 
     // On a cut window the decoder may begin its last sentence again, once or until the cap:
     // the copies are dropped, and a decode that only looped so is no longer one that ran away.
     pass.hitCap = capByLength ? dropRepeatAtEnd(decode.tokens, decode.hitCap, endsASentence, isWord) : decode.hitCap;
+    pass.saidTwice = capByLength && endsInASentenceSaidTwice(decode.tokens, endsASentence, isWord);
     pass.result.text = model.tokenizer().decode(decode.tokens).trimmed();
     pass.result.compressionRatio = compressionRatio(pass.result.text.toUtf8());
     pass.result.noSpeechProbability = decode.noSpeechProbability;
@@ -236,7 +239,7 @@ DecodeResult transcribe(const WhisperModel& model, std::span<const float> sample
 
     Pass cut = decodeOnce(loaded, heard, options, cutWindowFrames(heard.size()), true);
     if (options.window == DecodeOptions::Window::guess || cut.result.encodedFrames >= loaded.config().sourcePositions
-        || !needsFullWindow(cut.result, cut.hitCap))
+        || !(cut.saidTwice || needsFullWindow(cut.result, cut.hitCap)))
         return cut.result;
     Pass full = decodeOnce(loaded, heard, options, loaded.config().sourcePositions, true);
     full.result.fullWindow = true;

@@ -95,5 +95,36 @@ TEST(DecodeGuards, ADecodeThatOnlyLoopedToItsCapKeepsItsFirstCopy)
     EXPECT_EQ(stutter.size(), stutterSize);
 }
 
+TEST(DecodeGuards, AShortSentenceSaidTwiceAtTheEndGoesToTheFullWindow)
+{
+    constexpr int stop = 13;
+    const auto endsSentence = [](int token) { return token == stop; };
+    const auto isWord = [](int token) { return token != stop && token != 11; };
+    // " Go forward 10 meters." is five tokens: too short for the repeat of six to see it.
+    const std::vector<int> sentence = {1514, 2651, 838, 10700, stop};
+    std::vector<int> twice = sentence;
+    twice.insert(twice.end(), sentence.begin(), sentence.end());
+    std::vector<int> afterAnother = {314, 1101, stop};
+    afterAnother.insert(afterAnother.end(), twice.begin(), twice.end());
+    struct Case {
+        const char* name;
+        std::vector<int> tokens;
+        bool saidTwice;
+    };
+    const Case cases[] = {
+        {"a short sentence twice", twice, true},
+        {"twice after another sentence", afterAnother, true},
+        {"said once", sentence, false},
+        {"the second copy not yet at its end", std::vector<int>(twice.begin(), twice.end() - 1), false},
+        {"the end of a sentence said again (\"I said no. No.\")", {314, 531, 645, stop, 645, stop}, false},
+        {"a run of full stops", {1514, stop, stop, stop, stop}, false},
+        {"nothing", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(endsInASentenceSaidTwice(c.tokens, endsSentence, isWord), c.saidTwice);
+    }
+}
+
 } // namespace
 } // namespace tovik::whisper
