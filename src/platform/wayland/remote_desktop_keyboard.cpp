@@ -218,6 +218,11 @@ bool RemoteDesktopKeyboard::typeText(const QString& text)
         const auto code = m_keymap ? m_keymap->keyCodeOf(sym) : std::nullopt;
         return std::pair{code.value_or(0), code ? m_keymap->levelOf(*code, sym).value_or(0) : 0};
     };
+    // A shifted character goes as Shift and its key, pressed and let go by code: by its symbol the
+    // desktop makes up the Shift itself, at the key's own moment, and mutter then lost "?" after
+    // "/" now and then even with the longer wait. Other levels still go by their symbol.
+    const std::optional<quint32> shiftCode = m_keymap ? m_keymap->keyCodeOf(KeySyms::ShiftL) : std::nullopt;
+    const quint32 shift = shiftCode.value_or(0) >= evdevOffset ? shiftCode.value_or(0) - evdevOffset : 0;
     QList<Step> steps;
     for (qsizetype i = 0; i < syms.size(); ++i) {
         const auto [code, level] = keyOf(syms[i]);
@@ -226,7 +231,19 @@ bool RemoteDesktopKeyboard::typeText(const QString& text)
             const auto [nextCode, nextLevel] = keyOf(syms[i + 1]);
             apart = (code != 0 && nextCode == code) || (level > 0 && nextLevel == 0);
         }
-        steps.append({{true, syms[i], true, m_stepMs}, {true, syms[i], false, apart ? m_stepMs * apartSteps : m_stepMs}});
+        const int after = apart ? m_stepMs * apartSteps : m_stepMs;
+        const bool byCode = code >= evdevOffset && shift != 0 && (level == 0 || level == 1);
+        if (!byCode) {
+            steps.append({{true, syms[i], true, m_stepMs}, {true, syms[i], false, after}});
+            continue;
+        }
+        const quint32 key = code - evdevOffset;
+        if (level == 1)
+            steps.append({false, shift, true, m_stepMs});
+        steps.append({false, key, true, m_stepMs});
+        steps.append({false, key, false, level == 1 ? m_stepMs : after});
+        if (level == 1)
+            steps.append({false, shift, false, after});
     }
     queue(steps);
     return true;

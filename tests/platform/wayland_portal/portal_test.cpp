@@ -189,19 +189,29 @@ TEST_F(Portals, RemoteDesktopAsksOnceAndPostsKeyCodes)
     EXPECT_EQ(second.token, portal->lastIssuedToken());
 }
 
-// Where no clipboard can be set, a paste chord types the text by keysyms, in order, each on a
+// Where no clipboard can be set, a paste chord types the text key by key, in order, each on a
 // key of the layout (US here: shifted ones too); text with a character the layout has no key
 // for is not typed at all, and the post says so. Other strokes pass as codes.
-TEST_F(Portals, RemoteDesktopTypesThePasteByKeysyms)
+TEST_F(Portals, RemoteDesktopTypesThePasteKeyByKey)
 {
     Keyboard keyboard;
     keyboard.make(newRun(bus), true);
     ASSERT_TRUE(waitFor([&] { return keyboard.keys->isReady(); }));
     keyboard.clipboard.write({textItem(QStringLiteral("Hi, ~you?\n"))});
     ASSERT_TRUE(keyboard.keys->post({0, KeyModifiers(KeyModifier::Control), 'v'}));
+    // Each character by its key's code, a shifted one inside Shift's press and release.
     QList<FakePortal::Key> typed;
-    for (const int sym : {int('H'), int('i'), int(','), int(' '), 0x7e, int('y'), int('o'), int('u'), int('?'), 0xff0d})
-        typed.append({{QStringLiteral("keysym"), sym, true}, {QStringLiteral("keysym"), sym, false}});
+    const QString code = QStringLiteral("keycode");
+    for (const auto& [key, shifted] : std::vector<std::pair<int, bool>>{{KEY_H, true}, {KEY_I, false}, {KEY_COMMA, false},
+                                                                        {KEY_SPACE, false}, {KEY_GRAVE, true}, {KEY_Y, false},
+                                                                        {KEY_O, false}, {KEY_U, false}, {KEY_SLASH, true},
+                                                                        {KEY_ENTER, false}}) {
+        if (shifted)
+            typed.append({code, KEY_LEFTSHIFT, true});
+        typed.append({{code, key, true}, {code, key, false}});
+        if (shifted)
+            typed.append({code, KEY_LEFTSHIFT, false});
+    }
     ASSERT_TRUE(waitFor([&] { return portal->keys().size() >= typed.size(); }));
     EXPECT_EQ(portal->keys(), typed);
 
