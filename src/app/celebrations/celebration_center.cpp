@@ -114,7 +114,7 @@ void CelebrationCenter::start()
                 pumpSoon(activatedPump);
         });
     }
-    scheduleCheck(firstCheck);
+    scheduleCheck(firstCheck, true);
 }
 
 void CelebrationCenter::attach(MainModel& model)
@@ -145,9 +145,10 @@ void CelebrationCenter::userReturned()
     pumpSoon(returnedPump);
 }
 
-void CelebrationCenter::scheduleCheck(double seconds)
+void CelebrationCenter::scheduleCheck(double seconds, bool idleAfter)
 {
     m_checkWork.invalidate();
+    m_idleAfterCheck = idleAfter;
     const LifeToken life = m_life;
     m_checkWork = MainTimer::once(seconds, [this, life] {
         if (!life.expired())
@@ -174,7 +175,10 @@ void CelebrationCenter::check()
     const std::optional<qint64> unlockWords = unlock >= 1 ? std::optional<qint64>(unlock) : std::nullopt;
     const QDateTime at = Clock::current().now();
     const LifeToken life = m_life;
-    Task<void>::run([store = m_services.store, unlockWords, at, life, this] {
+    // Only the start's check is followed by idleness for sure: after a dictation's the next press
+    // may come at once, and the engine's idle release lets the code go later anyway.
+    const bool idleAfter = std::exchange(m_idleAfterCheck, false);
+    Task<void>::run([store = m_services.store, unlockWords, at, life, idleAfter, this] {
         struct Found {
             HistoryFacts facts;
             QList<BadgeState> states;
@@ -190,9 +194,10 @@ void CelebrationCenter::check()
             Log::error(QStringLiteral("Celebrations: cannot read the history: ") + QString::fromUtf8(error.what()));
         }
         FreedHeap::giveBack(); // what the read decoded is gone
-        // And the code it ran waits in the page cache: without a window this is the tray's
-        // only work until the next press.
-        ColdPages::giveBack();
+        // And the code it ran waits in the page cache: without a window the start's check is
+        // the tray's only work until the first press.
+        if (idleAfter)
+            ColdPages::giveBack();
         MainThread::post([found = std::move(found), at, life, this] {
             if (life.expired())
                 return;

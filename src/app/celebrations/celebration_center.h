@@ -79,7 +79,8 @@ public:
 
 private:
     void check();
-    void scheduleCheck(double seconds);
+    // `idleAfter`: the tray sits idle after this check (the start's), so the code it ran may go.
+    void scheduleCheck(double seconds, bool idleAfter = false);
     void noteUpdate(qint64 build);
     void pump();
     void pumpSoon(double seconds);
@@ -113,6 +114,7 @@ private:
     MainTimer m_checkWork;
     bool m_checking = false;
     bool m_checkAgain = false;
+    bool m_idleAfterCheck = false;
     MainTimer m_retry;
     std::optional<qint64> m_words;
     bool m_sealWaiting = false;
