@@ -16,7 +16,8 @@ KeyTest::~KeyTest()
     stop();
 }
 
-void KeyTest::start(const std::optional<OnboardingController>& controller, TriggerKey key, std::function<void()> onTap)
+void KeyTest::start(const std::optional<OnboardingController>& controller, TriggerKey key, std::function<void()> onTap,
+                    bool windowKeys)
 {
     stop();
     trigger = key;
@@ -34,7 +35,8 @@ void KeyTest::start(const std::optional<OnboardingController>& controller, Trigg
         // Stopping must clear the very hook set here, whatever happens to the screen.
         m_release = [watch = controller->watchKeys] { watch({}); };
     }
-    if (QCoreApplication* app = QCoreApplication::instance())
+    m_windowKeys = windowKeys;
+    if (QCoreApplication* app = QCoreApplication::instance(); app && windowKeys)
         app->installEventFilter(this);
 }
 
@@ -42,7 +44,7 @@ void KeyTest::stop()
 {
     if (m_release)
         std::exchange(m_release, {})();
-    if (m_watching)
+    if (m_watching && m_windowKeys)
         if (QCoreApplication* app = QCoreApplication::instance())
             app->removeEventFilter(this);
     m_watching = false;

@@ -29,8 +29,10 @@ public:
     TriggerKey trigger = TriggerKey::fn;
 
     // Starts watching; `controller` may be none (renders, tests): then only the window's
-    // own key events count.
-    void start(const std::optional<OnboardingController>& controller, TriggerKey key, std::function<void()> onTap);
+    // own key events count. Without `windowKeys` they never do: where the key comes only
+    // through the desktop's binding, a press in this window proves nothing of the others.
+    void start(const std::optional<OnboardingController>& controller, TriggerKey key, std::function<void()> onTap,
+               bool windowKeys = true);
     // Ends watching and hands the key back to dictation.
     void stop();
     bool isWatching() const { return m_watching; }
@@ -48,6 +50,7 @@ private:
     bool m_down = false;
     bool m_held = false;
     bool m_watching = false;
+    bool m_windowKeys = true;
     std::optional<double> m_downAt;
     std::function<void()> m_onTap;
     std::function<void()> m_release; // gives the key back to the pipeline

@@ -1,6 +1,7 @@
 #include "app/onboarding/onboarding_model.h"
 
 #include "app/onboarding/film_ahead.h"
+#include "app/onboarding/gnome_shortcut.h"
 #include "app/onboarding/key_test.h"
 #include "app/onboarding/mic_watch.h"
 #include "app/onboarding/sign_in_form.h"
@@ -372,6 +373,17 @@ void OnboardingModel::setToast(std::optional<OnboardingToast> t)
 void OnboardingModel::setShortcutSheet(bool open)
 {
     shortcutSheet = open;
+    Q_EMIT changed();
+}
+
+void OnboardingModel::makeShortcut()
+{
+    const std::function<GnomeShortcut::Outcome()>& offer = GnomeShortcut::offer();
+    if (!offer)
+        return;
+    const GnomeShortcut::Outcome outcome = offer();
+    shortcutOutcome = outcome.message;
+    shortcutMade = outcome.made;
     Q_EMIT changed();
 }
 

@@ -127,6 +127,11 @@ public:
     void setKeepHistory(bool keep);
     void setToast(std::optional<OnboardingToast> toast);
     void setShortcutSheet(bool open);
+    // GNOME's custom shortcut, made on the shortcut screen with the user's yes: what came of
+    // it, none until asked.
+    std::optional<QString> shortcutOutcome;
+    bool shortcutMade = false;
+    void makeShortcut();
     // Whether the step shown has yet to place the keyboard focus (each step change asks again).
     bool stepFocusPending() const { return m_stepFocusPending; }
     void stepFocusPlaced();

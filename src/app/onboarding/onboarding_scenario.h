@@ -21,6 +21,9 @@ struct OnboardingScenario {
     std::optional<float> micLevel;
     // The key test's key held.
     bool keyLit = false;
+    // GNOME's toggle shortcut where the desktop hands Tovik no key ("Super+Alt+D"); none
+    // where the trigger key is held.
+    std::optional<QString> toggleShortcut;
     // The user's first name, in place of the account's (a render's sample user).
     std::optional<QString> firstName;
     // The languages step's on-device model, with no download run.

@@ -24,6 +24,8 @@ ui::View MicDeviceScreen(OnboardingModel& model);
 ui::View MicTestScreen(OnboardingModel& model);
 ui::View LanguagesScreen(OnboardingModel& model);
 ui::View ShortcutScreen(OnboardingModel& model);
+// The shortcut screen where GNOME's toggle shortcut (`chord`) is the only road to a dictation.
+ui::View ToggleShortcutScreen(OnboardingModel& model, const QString& chord);
 ui::View ShortcutSheet(OnboardingModel& model);
 
 namespace onboarding {

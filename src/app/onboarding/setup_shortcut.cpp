@@ -1,7 +1,9 @@
 #include "app/onboarding/step_screen.h"
 #include "app/design/type_scale.h"
 #include "app/onboarding/screen_palette.h"
+#include "app/onboarding/key_road.h"
 #include "app/onboarding/key_test.h"
+#include "app/onboarding/permissions_model.h"
 #include "app/onboarding/onboarding_screens.h"
 #include "core/settings/tovik_settings.h"
 #include "ui/view/with_setting.h"
@@ -20,19 +22,32 @@ QString capName(TriggerKey key)
     return key == TriggerKey::rightOption ? QStringLiteral("Right Alt") : QStringLiteral("Right Super");
 }
 
+// Where the key comes only through a binding the desktop runs (`tovik --trigger`), this
+// window's own key presses prove nothing of the other applications.
+bool windowKeysCount(const OnboardingModel& model)
+{
+    const std::optional<platform::BackendChoice>& wayland = model.permissions().wayland;
+    return !wayland || wayland->keys != platform::BackendNames::triggerCommand;
+}
+
 void startTest(OnboardingModel& model)
 {
     OnboardingModel* m = &model;
-    model.keyTest().start(model.controller, TovikSettings::triggerKey(), [m, life = m->life()] {
-        if (!life.expired())
-            m->showTapToast();
-    });
+    model.keyTest().start(
+        model.controller, TovikSettings::triggerKey(),
+        [m, life = m->life()] {
+            if (!life.expired())
+                m->showTapToast();
+        },
+        windowKeysCount(model));
 }
 
 } // namespace
 
 View ShortcutScreen(OnboardingModel& model)
 {
+    if (const std::optional<QString> chord = KeyRoad::toggleShortcut(model.scenario()))
+        return ToggleShortcutScreen(model, *chord);
     KeyTest& key = model.keyTest();
     const TriggerKey trigger = TovikSettings::triggerKey();
     const bool lit = key.down() || (model.scenario().renderTime && model.scenario().keyLit);

@@ -1,12 +1,15 @@
 #include "app/practice/learn_screens.h"
 
 #include "app/command/command_controller.h"
+#include "app/design/type_scale.h"
+#include "app/onboarding/key_road.h"
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/onboarding_layouts.h"
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_screens.h"
 #include "app/practice/double_tap_hint.h"
 #include "app/practice/learn_cards.h"
+#include "app/practice/lesson_palette.h"
 #include "app/practice/practice_lesson.h"
 #include "app/practice/practice_scenario.h"
 #include "core/concurrency/main_timer.h"
@@ -80,6 +83,17 @@ std::optional<std::pair<QString, std::function<void()>>> continueButton(Onboardi
                      })};
 }
 
+// Hands free is the key tapped twice; where the desktop's shortcut starts and ends every
+// dictation, one press is hands free already.
+View emailHint(const OnboardingModel& model)
+{
+    if (const std::optional<QString> chord = KeyRoad::toggleShortcut(model.scenario()))
+        return Text(QStringLiteral("Press ") + *chord + QStringLiteral(" and talk. Once more to stop."))
+            .font(design::Fonts::lessonCaption())
+            .foregroundStyle(LessonPalette::hintCaption());
+    return DoubleTapHint(TovikSettings::triggerKey(), model.scenario().renderTime);
+}
+
 } // namespace
 
 LearnServices liveLearnServices()
@@ -87,8 +101,10 @@ LearnServices liveLearnServices()
     return {.clipboard = std::make_shared<platform::QtClipboard>(), .commandAvailable = [] { return CommandController::allowed(); }};
 }
 
-QString LearnScreens::messageSubtitle()
+QString LearnScreens::messageSubtitle(const std::optional<QString>& toggleShortcut)
 {
+    if (toggleShortcut)
+        return QStringLiteral("Press ") + *toggleShortcut + QStringLiteral(", say something back, then press it again.");
     return QStringLiteral("Hold ") + PracticeLessons::keyLabel() + QStringLiteral(", say something back, then let go.");
 }
 
@@ -111,7 +127,7 @@ View LearnMessageScreen(OnboardingModel& model)
             });
         const Binding<QString> text = state.binding(&MessageState::text);
         return CentredScreen(*m, {.title = QStringLiteral("*Dictate* a message with Tovik"),
-                                  .subtitle = Subtitle(LearnScreens::messageSubtitle()),
+                                  .subtitle = Subtitle(LearnScreens::messageSubtitle(KeyRoad::toggleShortcut(m->scenario()))),
                                   .bottomButton = continueButton(*m, state->text),
                                   .background = MarkLoops(),
                                   .content = SlackPracticeCard({text, &state.get()->handle, m->firstName()}),
@@ -132,7 +148,7 @@ View LearnEmailScreen(OnboardingModel& model)
                 focusSoon(made, live);
             });
         const QString& body = m->emailBody;
-        const View hint = body.isEmpty() ? DoubleTapHint(TovikSettings::triggerKey(), m->scenario().renderTime) : View();
+        const View hint = body.isEmpty() ? emailHint(*m) : View();
         return CentredScreen(*m, {.title = QStringLiteral("Write an email *hands free*"),
                                   .subtitle = Subtitle(QStringLiteral("Tovik formats it for you and fixes small slips.")),
                                   .bottomButton = continueButton(*m, body),

@@ -38,8 +38,9 @@ ui::View NiceJobScreen(OnboardingModel& model);
 ui::View InviteScreen(OnboardingModel& model, const LearnServices& services);
 
 namespace LearnScreens {
-// "Hold " + the trigger key + ", say something back, then let go.", as configured now.
-QString messageSubtitle();
+// "Hold " + the trigger key + ", say something back, then let go.", as configured now; where
+// the desktop's toggle shortcut is the road, its press twice.
+QString messageSubtitle(const std::optional<QString>& toggleShortcut);
 // Continue shows once the box holds something besides white space.
 bool showsContinue(const QString& text);
 

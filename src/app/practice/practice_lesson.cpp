@@ -1,5 +1,7 @@
 #include "app/practice/practice_lesson.h"
 
+#include "app/onboarding/key_road.h"
+
 #include "core/settings/tovik_settings.h"
 
 namespace tovik::PracticeLessons {
@@ -146,8 +148,11 @@ QString keyLabel()
 
 QString title(PracticeLesson lesson)
 {
-    if (lesson == PracticeLesson::dictate)
+    if (lesson == PracticeLesson::dictate) {
+        if (const std::optional<QString> chord = KeyRoad::toggleShortcut())
+            return QStringLiteral("Press ") + *chord + QStringLiteral(" and talk");
         return QStringLiteral("Hold ") + keyLabel() + QStringLiteral(" and talk");
+    }
     return text(row(lesson).title);
 }
 

@@ -1,5 +1,7 @@
 #include "app/practice/practice_run.h"
 
+#include "app/onboarding/key_road.h"
+
 #include "app/practice/practice_scenario.h"
 #include "app/pipeline/app_notifications.h"
 #include "app/practice/teach_steps.h"
@@ -198,10 +200,16 @@ PracticeInstructionSpec PracticeRun::instruction() const
     const QString key = PracticeLessons::keyLabel();
     const QString control = QStringLiteral("control");
     const QString phrase = PracticeLessons::spokenPhrase(m_lesson).value_or(QString());
+    // Where the desktop's shortcut starts and ends every dictation, it is pressed, never held.
+    const std::optional<QString> chord = KeyRoad::toggleShortcut();
     switch (instructionForm()) {
     case 1:
+        if (chord)
+            return {QStringLiteral("Click in the reply, press"), {*chord}, QStringLiteral("and say something back. Press it again to stop.")};
         return {QStringLiteral("Click in the reply, hold"), {key}, QStringLiteral("and say something back.")};
     case 2:
+        if (chord)
+            return {QStringLiteral("Click in the email, press"), {*chord}, QStringLiteral("and talk. Once more to stop.")};
         return {QStringLiteral("Click in the email, press"), {key}, QStringLiteral("twice and talk. Once more to stop.")};
     case 3:
         return {QStringLiteral("Click in the reply, hold"), {key, control}, quoted(phrase)};

@@ -24,13 +24,15 @@ View changeButton(const QString& what, std::function<void()> action)
         .accessibilityLabel(QStringLiteral("Change ") + what);
 }
 
-// "Hold <key> and speak.", the key in bold.
-View holdLine(const QString& keyName)
+// "Hold <key> and speak.", the key in bold; where GNOME's toggle shortcut is the road, how it
+// is pressed.
+View holdLine(const QString& keyName, bool toggles)
 {
+    const QString key = toggles ? GnomeShortcut::readable(GnomeShortcut::keys) : keyName;
     StyledText text(std::vector<TextRun>{
-        {.text = QStringLiteral("Hold ")},
-        {.text = keyName, .font = Fonts::calmLabelBold(), .color = Paint(Calm::text1())},
-        {.text = QStringLiteral(" and speak.")},
+        {.text = toggles ? QStringLiteral("Press ") : QStringLiteral("Hold ")},
+        {.text = key, .font = Fonts::calmLabelBold(), .color = Paint(Calm::text1())},
+        {.text = toggles ? QStringLiteral(" to start, and again to stop.") : QStringLiteral(" and speak.")},
     });
     return Text(text).font(Fonts::calmLabel()).foregroundStyle(Calm::text3()).fixedSize(false, true);
 }
@@ -47,9 +49,9 @@ View SettingsGeneralPage(SettingsModel& model, const OpenModal& open)
         loginDetail = VStack(HAlign::Leading, 4,
                              {*loginDetail, Text(*error).font(Fonts::calmLabel()).foregroundStyle(Calm::danger()).fixedSize(false, true)});
     std::vector<View> rows{
-                WithSetting(triggerKey, [open](Binding<TriggerKey> key) {
+                WithSetting(triggerKey, [open, toggles = bool(model.services().makeGnomeShortcut)](Binding<TriggerKey> key) {
                     return SettingsRow({.title = QStringLiteral("Shortcuts"),
-                                        .detail = holdLine(SettingsSummary::keyName(key())),
+                                        .detail = holdLine(SettingsSummary::keyName(key()), toggles),
                                         .control = changeButton(QStringLiteral("shortcuts"), [open] { open(SettingsModal::shortcuts); })});
                 }),
                 WithSetting(micChoice, [m, open](Binding<MicChoice> mic) {

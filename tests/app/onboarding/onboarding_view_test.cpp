@@ -1,3 +1,5 @@
+#include "app/onboarding/gnome_shortcut.h"
+#include "app/onboarding/key_test.h"
 #include "app/onboarding/mic_watch.h"
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_view.h"
@@ -5,6 +7,7 @@
 #include "app/practice/learn_screens.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
+#include "core/concurrency/virtual_clock.h"
 #include "core/product_data/product_data_mode.h"
 #include "core/settings/tovik_settings.h"
 #include "core/text/linux_reading.h"
@@ -14,7 +17,10 @@
 #include "support/test_support.h"
 #include "app/fake_on_device_models.h"
 
+#include <QKeyEvent>
+#include <QScopeGuard>
 #include <QWheelEvent>
+#include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -523,6 +529,67 @@ TEST_F(OnboardingViewTest, TheStepBarNamesThePhaseAndEscapeClosesOnlyTheSheet)
     EXPECT_FALSE(model->shortcutSheet);
     host->key(Qt::Key_Escape, Qt::NoModifier);
     EXPECT_EQ(model->step(), Step::shortcut) << "Escape without a sheet changes nothing";
+}
+
+// On GNOME without a key of its own, the shortcut step offers the desktop's toggle shortcut,
+// says what came of the user's yes, and takes only a press the desktop hands over: the
+// trigger held in this window reaches no other application, so it proves nothing.
+TEST_F(OnboardingViewTest, OnGnomeTheShortcutStepMakesTheToggleShortcutAndTestsIt)
+{
+    int asked = 0;
+    QList<GnomeShortcut::Outcome> outcomes{{false, QStringLiteral("Tovik could not make the shortcut (no gsettings).")},
+                                           {true, QStringLiteral("Done: Super+Alt+D starts and stops a dictation.")}};
+    GnomeShortcut::offer() = [&] { return outcomes.at(asked++); };
+    permissions.wayland = platform::BackendChoice{.wayland = true, .keys = platform::BackendNames::triggerCommand,
+                                                  .desktop = QStringLiteral("GNOME")};
+    std::function<void(const KeyMonitor::KeyEvent&)> observer;
+    // The window, its key test and the offer go before what they hold of this case.
+    const auto gone = qScopeGuard([this] {
+        host.reset();
+        model.reset();
+        GnomeShortcut::offer() = {};
+    });
+    show({Step::micDevice, Step::shortcut, Step::learnMessage});
+    model->controller = OnboardingController{.watchKeys = [&](auto o) { observer = std::move(o); }};
+    model->go(Step::shortcut);
+    settle();
+    EXPECT_FALSE(find(QStringLiteral("Edit shortcut"))) << "no key to choose where GNOME runs the shortcut";
+    ASSERT_TRUE(find(QStringLiteral("Make it for me")));
+    EXPECT_EQ(asked, 0) << "made without the user's yes";
+
+    const auto shows = [this](const QString& text) {
+        host->renderNow();
+        return ui::accessiblePath(host->accessibilityTree(), [&](const ui::AccessibilityNode& n) { return n.label.contains(text); })
+            .has_value();
+    };
+    click(QStringLiteral("Make it for me"));
+    EXPECT_TRUE(shows(QStringLiteral("could not make the shortcut (no gsettings)")));
+    click(QStringLiteral("Make it for me"));
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(shows(QStringLiteral("Done: Super+Alt+D")));
+    EXPECT_FALSE(find(QStringLiteral("Make it for me"))) << "offered again once made";
+
+    ASSERT_TRUE(observer) << "the test follows what the desktop hands over";
+    const ui::AccessibilityNode* yes = find(QStringLiteral("Yes"));
+    ASSERT_TRUE(yes);
+    EXPECT_FALSE(yes->enabled);
+    QWidget window;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Super_R, Qt::NoModifier, 0, 0xffec, 0);
+    QCoreApplication::sendEvent(&window, &press);
+    EXPECT_FALSE(model->keyTest().down()) << "the window's own key counted";
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Super_R, Qt::NoModifier, 0, 0xffec, 0);
+    QCoreApplication::sendEvent(&window, &release);
+
+    VirtualClock clock;
+    ScopedClock scoped(clock);
+    observer(KeyMonitor::KeyEvent::of(KeyMonitor::KeyEvent::Kind::triggerDown));
+    EXPECT_TRUE(find(QStringLiteral("Shortcut pressed")));
+    clock.advance(1.5);
+    observer(KeyMonitor::KeyEvent::of(KeyMonitor::KeyEvent::Kind::triggerUp));
+    settle();
+    yes = find(QStringLiteral("Yes"));
+    ASSERT_TRUE(yes);
+    EXPECT_TRUE(yes->enabled) << "pressed once to start and once to stop";
 }
 
 TEST(MicWatchTest, AMicrophonePluggedInWhileShownAppears)

@@ -101,6 +101,7 @@ const std::vector<Row>& rows()
          {.onboarding = {.onDeviceModel = onDeviceModelSample(ModelSample::present)}}},
         {QStringLiteral("08a-shortcut"), Step::shortcut},
         {QStringLiteral("08b-shortcut-lit"), Step::shortcut, 0, {}, {}, {.onboarding = {.keyLit = true}}},
+        {QStringLiteral("08e-shortcut-gnome"), Step::shortcut, 0, {}, {}, {.onboarding = {.toggleShortcut = QStringLiteral("Super+Alt+D")}}},
         {QStringLiteral("08c-shortcut-sheet"), Step::shortcut, 0, [](OnboardingModel& m, PermissionsModel&) { m.shortcutSheet = true; },
          [](OnboardingModel& m) { m.shortcutSheet = false; }},
         {QStringLiteral("08d-shortcut-toast"), Step::shortcut, 0, [](OnboardingModel& m, PermissionsModel&) { m.showTapToast(); },
