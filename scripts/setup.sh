@@ -54,6 +54,9 @@ packages=(
   # GNOME Shell run headless (its notifications, on gjs) for the notification test, which reads
   # the calls on the session bus with dbus-monitor
   gnome-shell gjs dbus-bin
+  # GNOME's custom shortcuts, which its settings daemon runs, read from dconf: the shortcut
+  # Tovik makes for the user pressed for real
+  gnome-settings-daemon dconf-service dconf-gsettings-backend
   # the KDE suite's Qt editors we did not write: KWrite and kdialog's line edit
   kwrite kdialog
   # the Wayland desktop test's native GTK password entry (python3-gi with GTK 3)

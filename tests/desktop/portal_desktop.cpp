@@ -32,6 +32,11 @@ QString tapShift()
 
 QString tapKey(uint code)
 {
+    return tapChord({code});
+}
+
+QString tapChord(const QList<uint>& codes)
+{
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!onGnome())
         return {};
@@ -44,7 +49,12 @@ QString tapKey(uint code)
     const QDBusMessage started = bus.call(QDBusMessage::createMethodCall(mutterService, path, interface, QStringLiteral("Start")));
     if (started.type() == QDBusMessage::ErrorMessage)
         return started.errorMessage();
-    for (const bool down : {true, false}) {
+    QList<std::pair<uint, bool>> steps;
+    for (const uint code : codes)
+        steps.append({code, true});
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+        steps.append({*it, false});
+    for (const auto& [code, down] : steps) {
         QDBusMessage key = QDBusMessage::createMethodCall(mutterService, path, interface, QStringLiteral("NotifyKeyboardKeycode"));
         key << code << down;
         const QDBusMessage sent = bus.call(key);

@@ -27,6 +27,8 @@ void readyForThePortal();
 QString tapShift();
 // Any key tapped the same way (an evdev key code).
 QString tapKey(uint code);
+// Keys pressed in order and let go in the reverse order, as a hand presses a shortcut.
+QString tapChord(const QList<uint>& codes);
 
 // The portal's consent, as the user gives it once: the desktop's dialog asks to let a program
 // use the keyboard ("Allow Remote Interaction" where it offers the choice, then "Share"; KDE's
@@ -126,6 +128,8 @@ private:
         return found;
     }
 
+public:
+    // Every element of the process's application, depth first.
     static void visit(qint64 pid, const std::function<void(AtspiAccessible*)>& each)
     {
         const std::function<void(AtspiAccessible*, int)> walk = [&](AtspiAccessible* node, int depth) {

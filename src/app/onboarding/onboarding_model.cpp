@@ -384,6 +384,9 @@ void OnboardingModel::makeShortcut()
     const GnomeShortcut::Outcome outcome = offer();
     shortcutOutcome = outcome.message;
     shortcutMade = outcome.made;
+    // The button that held the focus goes once the shortcut is made.
+    if (outcome.made)
+        placeStepFocusAgain();
     Q_EMIT changed();
 }
 
