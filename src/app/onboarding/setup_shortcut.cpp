@@ -4,6 +4,8 @@
 #include "app/onboarding/key_road.h"
 #include "app/onboarding/key_test.h"
 #include "app/onboarding/permissions_model.h"
+#include "app/onboarding/wayland_setup.h"
+#include "platform/wayland/wayland_key_source.h"
 #include "app/onboarding/onboarding_screens.h"
 #include "core/settings/tovik_settings.h"
 #include "ui/view/with_setting.h"
@@ -53,28 +55,32 @@ View ShortcutScreen(OnboardingModel& model)
     const bool lit = key.down() || (model.scenario().renderTime && model.scenario().keyLit);
     OnboardingModel* m = &model;
     const auto openSheet = [m] { m->setShortcutSheet(true); };
-    View card = OBCard(VStack(HAlign::Leading, 0,
-                              {
-                                  Text(QStringLiteral("Does the key light up while you press it?"))
-                                      .font(design::Fonts::setupQuestion())
-                                      .foregroundStyle(OB::text1()),
-                                  OBWell(BigKeycap(trigger, lit), 100).padding(Edge::Top, 20),
-                                  HStack(VAlign::Center, 10,
-                                         {
-                                             OBButton({.title = QStringLiteral("Edit shortcut"),
-                                                       .style = OBButtonStyle::outline,
-                                                       .icon = OBIcons::pencil(),
-                                                       .action = openSheet}),
-                                             Spacer(),
-                                             OBButton({.title = QStringLiteral("No"), .style = OBButtonStyle::secondary, .action = openSheet}),
-                                             OBButton({.title = QStringLiteral("Yes"),
-                                                       .enabled = key.held() || model.scenario().keyLit,
-                                                       .action = [m] { m->next(); }}),
-                                         })
-                                      .padding(Edge::Top, 20),
-                              })
-                           .frame({.minWidth = 492, .maxWidth = 492}),
-                       24);
+    std::vector<View> column{
+        Text(QStringLiteral("Does the key light up while you press it?")).font(design::Fonts::setupQuestion()).foregroundStyle(OB::text1()),
+        OBWell(BigKeycap(trigger, lit), 100).padding(Edge::Top, 20),
+    };
+    // Where only the desktop's binding hands the key over, the binding is the step to take.
+    if (!windowKeysCount(model))
+        column.push_back(Text(WaylandSetup::triggerHelp(*model.permissions().wayland,
+                                                        platform::WaylandKeySource::swayKeyName(rawValue(trigger)).value_or(QStringLiteral("Super_R"))))
+                             .font(design::Fonts::calmLabel())
+                             .foregroundStyle(OB::text3())
+                             .fixedSize(false, true)
+                             .padding(Edge::Top, 14));
+    column.push_back(HStack(VAlign::Center, 10,
+                            {
+                                OBButton({.title = QStringLiteral("Edit shortcut"),
+                                          .style = OBButtonStyle::outline,
+                                          .icon = OBIcons::pencil(),
+                                          .action = openSheet}),
+                                Spacer(),
+                                OBButton({.title = QStringLiteral("No"), .style = OBButtonStyle::secondary, .action = openSheet}),
+                                OBButton({.title = QStringLiteral("Yes"),
+                                          .enabled = key.held() || model.scenario().keyLit,
+                                          .action = [m] { m->next(); }}),
+                            })
+                         .padding(Edge::Top, 20));
+    View card = OBCard(VStack(HAlign::Leading, 0, std::move(column)).frame({.minWidth = 492, .maxWidth = 492}), 24);
     View subtitle = HStack(VAlign::Center, 4, {Subtitle(QStringLiteral("Hold")), InlineKey(capName(trigger)), Subtitle(QStringLiteral("while you speak."))});
     View screen = CentredScreen(model, {.title = QStringLiteral("Test your dictation shortcut"),
                                         .subtitle = subtitle,

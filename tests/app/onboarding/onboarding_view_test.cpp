@@ -592,6 +592,26 @@ TEST_F(OnboardingViewTest, OnGnomeTheShortcutStepMakesTheToggleShortcutAndTestsI
     EXPECT_TRUE(yes->enabled) << "pressed once to start and once to stop";
 }
 
+// Where a desktop binding running `tovik --trigger` is the only road (a wlroots desktop other
+// than sway), the key step says how to bind it, and the key held in this window does not count.
+TEST_F(OnboardingViewTest, WhereOnlyTheDesktopsBindingHandsTheKeyOverTheStepSaysHowToBindIt)
+{
+    permissions.wayland = platform::BackendChoice{.wayland = true, .keys = platform::BackendNames::triggerCommand,
+                                                  .desktop = QStringLiteral("Hyprland")};
+    show({Step::micDevice, Step::shortcut});
+    model->go(Step::shortcut);
+    settle();
+    EXPECT_TRUE(ui::accessiblePath(host->accessibilityTree(), [](const ui::AccessibilityNode& n) {
+                    return n.label.contains(QStringLiteral("bindr = , Super_R, exec, tovik --trigger up"));
+                }).has_value());
+    QWidget window;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Super_R, Qt::NoModifier, 0, 0xffec, 0);
+    QCoreApplication::sendEvent(&window, &press);
+    EXPECT_FALSE(model->keyTest().down()) << "the window's own key counted";
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Super_R, Qt::NoModifier, 0, 0xffec, 0);
+    QCoreApplication::sendEvent(&window, &release);
+}
+
 TEST(MicWatchTest, AMicrophonePluggedInWhileShownAppears)
 {
     QList<AudioInputDevice> plugged{{.id = 1, .uid = u"alsa_input.pci-0000"_qs, .name = u"Built-in Audio"_qs, .isBuiltIn = true}};
