@@ -301,17 +301,11 @@ TEST(InsertionRoadsTest, TextTypedWhereNoOtherAppReadsTheClipboardIsStoredAsType
             f.field->set(N::selectedTextRange, platform::TextRange{shown.size(), 0});
         });
         f.accessibility.setFocusReadsCut(busy);
-        int saved = 0;
-        const auto connection = QObject::connect(&AppNotifications::shared(), &AppNotifications::posted,
-                                                 &AppNotifications::shared(), [&](const QString&) { ++saved; });
-        f.press(true);
-        f.speak(speechLike());
-        f.advance(0.3);
-        const Timer answers = f.clock.after(2.0, [&] { f.accessibility.setFocusReadsCut(false); });
-        f.press(false);
-        f.advance(3.0, 0.05);
-        EXPECT_TRUE(f.until([&] { return saved > 0; }));
-        QObject::disconnect(connection);
+        std::optional<Timer> answers;
+        dictateThenMove(f, [&] {
+            answers = f.clock.after(2.0, [&] { f.accessibility.setFocusReadsCut(false); });
+            f.advance(3.0, 0.05);
+        });
         const auto records = f.store->all();
         ASSERT_EQ(records.size(), 1);
         EXPECT_EQ(records.first().insertionMode, QStringLiteral("typed"));
