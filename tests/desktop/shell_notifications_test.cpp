@@ -16,6 +16,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <algorithm>
 #include <ctime>
@@ -178,20 +179,24 @@ TEST(ShellNotifications, ADictationsStateIsShownReplacedAndClosedWhileTheEditorK
     ASSERT_EQ(tapKey(KEY_ESC), QString());
     ASSERT_TRUE(waitFor([&] { return editor.focused(); }, 10)) << "the editor never got the focus";
     // The shell's own banners at its start (a session as root, no screen lock without GDM) stay
-    // while the user is idle, and hold ours back: keys until they have gone.
+    // while the user is idle, and hold ours back: keys until they have gone. They come one after
+    // the other, with a moment between: gone means none for three seconds.
     const auto shellBanner = [] {
         const QStringList shown = shellShows();
         return shown.contains(QStringLiteral("Logged in as a privileged user")) || shown.contains(QStringLiteral("Screen Lock disabled"));
     };
+    QElapsedTimer quiet;
+    quiet.start();
     ASSERT_TRUE(waitFor(
         [&] {
             if (!shellBanner())
-                return true;
+                return quiet.elapsed() >= 3000;
             tapShift();
             pause(1);
+            quiet.restart();
             return false;
         },
-        40))
+        60))
         << "the shell's own banners stayed: " << shellShows().join(QStringLiteral(" | ")).toStdString();
     editor.clearChanges();
 
