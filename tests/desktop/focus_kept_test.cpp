@@ -145,7 +145,7 @@ QString dictate(const Dictating& how, const Editor& editor, int round)
         if (!waitFor(grown, 15) || !editor.text().startsWith(before))
             faults.append(QStringLiteral("the editor went from \"%1\" to \"%2\" (History: %3)").arg(before, editor.text(), mode));
         if (mode != how.landedMode)
-            faults.append(QStringLiteral("History says %1").arg(mode));
+            faults.append(QStringLiteral("History says %1; the editor went from \"%2\" to \"%3\"").arg(mode, before, editor.text()));
         waitFor(watch, 0.5);
     }
     if (how.userClipboard && !waitFor([&] { return clipboardText() == user; }, 5))

@@ -2,9 +2,13 @@
 // is the one a GNOME user has: where no pill can show, a dictation's state goes to the desktop's
 // notifications. Each state is shown in the shell's banner and replaces the one before (a single
 // notification of Tovik's at any time), and the last goes once its banner has (a transient one
-// is closed, never kept in the shell's list); the editor in front keeps the keyboard all along. The calls are read off the session
-// bus as they pass (dbus-monitor); the banner as a screen reader reads the shell.
+// is closed, never kept in the shell's list); a listening state that ends with nothing to tell
+// (a stray tap) is withdrawn by Tovik itself, and the shell takes it away; the editor in front
+// keeps the keyboard all along. The calls are read off the session bus as they pass
+// (dbus-monitor); the banner as a screen reader reads the shell.
 
+#include "core/lock/handover_socket.h"
+#include "core/lock/single_instance.h"
 #include "desktop_editors.h"
 #include "fake_status_watcher.h"
 #include "portal_desktop.h"
@@ -12,8 +16,10 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <algorithm>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
@@ -21,6 +27,21 @@ namespace tovik::desktop {
 namespace {
 
 const QString notifications = QStringLiteral("org.freedesktop.Notifications");
+
+// The user's custom shortcut (`tovik --trigger toggle`) run twice, 50 ms apart by the stamps
+// the command sends: the same lines, sent from here, so that a busy machine's slow start of the
+// command cannot make the tap a hold.
+void tapTheShortcutTwice()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const double pressed = double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    const QString socket = Handover::socketPath();
+    for (const double at : {pressed, pressed + 0.05}) {
+        Handover::send(socket, SingleInstance::triggerAtMessage() + u' ' + QString::number(at, 'f', 3));
+        Handover::send(socket, SingleInstance::triggerMessage() + QStringLiteral(" toggle"));
+    }
+}
 
 // The texts the shell shows now (its labels on screen), as a screen reader reads them.
 QStringList shellShows()
@@ -158,20 +179,24 @@ TEST(ShellNotifications, ADictationsStateIsShownReplacedAndClosedWhileTheEditorK
     ASSERT_EQ(tapKey(KEY_ESC), QString());
     ASSERT_TRUE(waitFor([&] { return editor.focused(); }, 10)) << "the editor never got the focus";
     // The shell's own banners at its start (a session as root, no screen lock without GDM) stay
-    // while the user is idle, and hold ours back: keys until they have gone.
+    // while the user is idle, and hold ours back: keys until they have gone. They come one after
+    // the other, with a moment between: gone means none for three seconds.
     const auto shellBanner = [] {
         const QStringList shown = shellShows();
         return shown.contains(QStringLiteral("Logged in as a privileged user")) || shown.contains(QStringLiteral("Screen Lock disabled"));
     };
+    QElapsedTimer quiet;
+    quiet.start();
     ASSERT_TRUE(waitFor(
         [&] {
             if (!shellBanner())
-                return true;
+                return quiet.elapsed() >= 3000;
             tapShift();
             pause(1);
+            quiet.restart();
             return false;
         },
-        40))
+        60))
         << "the shell's own banners stayed: " << shellShows().join(QStringLiteral(" | ")).toStdString();
     editor.clearChanges();
 
@@ -217,6 +242,25 @@ TEST(ShellNotifications, ADictationsStateIsShownReplacedAndClosedWhileTheEditorK
     for (qsizetype i = 1; i < seen.notices.size(); ++i)
         EXPECT_EQ(seen.notices[i].replaces, seen.notices[i - 1].id) << seen.notices[i].title.toStdString();
     EXPECT_TRUE(seen.closes.isEmpty()) << "Tovik closed a notification with nothing in its place";
+
+    // The shortcut pressed twice in quick succession is a stray tap, which cancels the
+    // dictation it began: Tovik withdraws the listening banner itself, and the shell takes it
+    // away at Tovik's word (reason 3, closed by the call), before anything else of Tovik's shows.
+    const qsizetype before = seen.notices.size();
+    tapTheShortcutTwice();
+    ASSERT_TRUE(waitFor([&] { return traffic().notices.size() > before && traffic().notices[before].id != 0; }, 10));
+    const Traffic tapped = traffic();
+    ASSERT_EQ(tapped.notices[before].title, QStringLiteral("Listening"));
+    const uint listening = tapped.notices[before].id;
+    const auto closedByTovik = [&] {
+        const Traffic now = traffic();
+        return now.closes.contains(listening)
+            && std::find(now.closed.begin(), now.closed.end(), std::pair{listening, 3u}) != now.closed.end();
+    };
+    EXPECT_TRUE(waitFor(closedByTovik, 10)) << "closes asked: " << traffic().closes.size() << ", closed by the shell: "
+                                            << traffic().closed.size();
+    EXPECT_TRUE(waitFor([&] { return !shellShows().contains(QStringLiteral("Listening")); }, 10))
+        << "shown: " << shellShows().join(QStringLiteral(" | ")).toStdString();
 
     EXPECT_EQ(editor.focusChanges(), QStringList()) << "a notification took the focus";
     EXPECT_TRUE(editor.focused());

@@ -60,7 +60,8 @@ public:
         std::optional<QString> role;
         TextRules::InsertionContext context;
         // Nothing could be learnt: its application left the questions unanswered (stopped,
-        // or busy) and the verdict says nothing of the field.
+        // or busy), or the read of the focus ran out of time, and the verdict says nothing of
+        // the field.
         bool unanswered = false;
 
         bool operator==(const Target&) const = default;
@@ -109,8 +110,9 @@ public:
     bool isTerminal(const std::optional<Target>& target) const;
     bool isWebContent(const Target& target) const;
     static bool focusMoved(const std::optional<Target>& from, const Target& to);
-    // An unanswered target judged again once its application answers, as long as it stays in
-    // front and within a bound; otherwise the same target (its text is then only copied).
+    // An unanswered target judged again once its application answers (or, where no window can
+    // be named, once a read of the focus is not cut short), as long as it stays in front and
+    // within a bound; otherwise the same target (its text is then only copied).
     Task<Target> onceAnswered(const Target& target);
     QSet<qint32> nudgedPIDs() const { return m_nudgedPIDs; }
 

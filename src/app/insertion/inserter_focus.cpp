@@ -103,7 +103,8 @@ Inserter::Target Inserter::judgeFocus()
     const auto front = m_services.workspace.frontmost();
     if (front)
         nudgeAccessibility(*front);
-    AXElementRef element = m_services.accessibility.focusedElement();
+    const platform::Accessibility::FocusRead read = m_services.accessibility.readFocus();
+    AXElementRef element = read.element;
     if (!element && front)
         element = attribute<AXElementRef>(m_services.accessibility.applicationElement(front->pid), N::focusedUIElement)
                       .value_or(nullptr);
@@ -122,8 +123,11 @@ Inserter::Target Inserter::judgeFocus()
         } else if (browserLike) {
             target.verdict = Target::Verdict::uncertain;
         } else {
+            // A read the time ran out on (the desktop or the application busy) is asked again,
+            // as for an application that does not answer: where no window can be named (GNOME),
+            // it is all that tells a busy moment from a window without a field.
             target.verdict = Target::Verdict::notEditable;
-            target.unanswered = frontUnanswered(front);
+            target.unanswered = frontUnanswered(front) || read.cut;
         }
         return target;
     }
@@ -179,20 +183,23 @@ MainTask Inserter::answering(Continuation<Target> done, Target target)
 {
     const OperationEnd<Target> ending{done, {}};
     const LifeToken life = m_alive;
-    if (!target.unanswered || !target.pid) {
+    if (!target.unanswered) {
         done.resume(std::move(target));
         co_return;
     }
     Log::info(QStringLiteral("Focus not read: the application in front does not answer; waiting for it"));
     const double since = m_services.waiter.uptime();
+    const std::optional<qint32> pid = target.pid;
     while (target.unanswered && m_services.waiter.uptime() - since < unansweredLimit) {
         auto polling = onMain(m_services.waiter.after(unansweredPoll), life);
         co_await polling;
-        const auto front = m_services.workspace.frontmost();
         // The user went on to another window: the text is only copied, as judged.
-        if (!front || front->pid != *target.pid)
-            break;
-        if (!m_services.accessibility.isUnresponsive(*target.pid))
+        if (pid) {
+            const auto front = m_services.workspace.frontmost();
+            if (!front || front->pid != *pid)
+                break;
+        }
+        if (!pid || !m_services.accessibility.isUnresponsive(*pid))
             target = inspect();
     }
     Log::info(target.unanswered ? QStringLiteral("Focus still not read: the text is only copied")
@@ -331,8 +338,9 @@ bool Inserter::focusMoved(const std::optional<Target>& from, const Target& to)
         return false;
     if (from->pid != to.pid)
         return true;
+    // A start whose focus went unread tells nothing of a move within the window.
     if (!from->element)
-        return to.element != nullptr;
+        return to.element != nullptr && !from->unanswered;
     if (!to.element)
         return true;
     return !from->element->equals(*to.element);

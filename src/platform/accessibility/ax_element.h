@@ -53,6 +53,13 @@ public:
 
     // The element that has keyboard focus anywhere in the session, or none.
     virtual AXElementRef focusedElement() = 0;
+    // The same read, and whether it ran out of time before it could tell (a busy desktop or
+    // application): none found then is no proof that nothing has the focus.
+    struct FocusRead {
+        AXElementRef element;
+        bool cut = false;
+    };
+    virtual FocusRead readFocus() { return {focusedElement(), false}; }
     // The element of a running application, or none when it exposes no tree.
     virtual AXElementRef applicationElement(qint32 pid) = 0;
     // Whether an application that exposes a tree leaves a question of its own unanswered

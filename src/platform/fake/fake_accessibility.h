@@ -57,6 +57,7 @@ private:
 class FakeAccessibility final : public Accessibility {
 public:
     AXElementRef focusedElement() override { return m_focused; }
+    FocusRead readFocus() override { return m_readsCut ? FocusRead{nullptr, true} : FocusRead{m_focused}; }
     AXElementRef applicationElement(qint32 pid) override { return m_apps.value(pid); }
     bool isUnresponsive(qint32 pid) override { return m_unresponsive.contains(pid); }
     bool isTrusted() override { return m_trusted; }
@@ -71,12 +72,15 @@ public:
             m_unresponsive.remove(pid);
     }
     void setTrusted(bool trusted) { m_trusted = trusted; }
+    // Every read of the focus runs out of time (a busy desktop) until set back.
+    void setFocusReadsCut(bool cut) { m_readsCut = cut; }
 
 private:
     AXElementRef m_focused;
     QHash<qint32, AXElementRef> m_apps;
     QSet<qint32> m_unresponsive;
     bool m_trusted = true;
+    bool m_readsCut = false;
 };
 
 } // namespace tovik::platform

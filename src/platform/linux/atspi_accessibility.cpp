@@ -66,18 +66,18 @@ AtspiAccessible* applicationOf(qint32 pid)
 
 } // namespace
 
-AXElementRef AtspiAccessibility::focusedElement()
+Accessibility::FocusRead AtspiAccessibility::readFocus()
 {
     // A field of our own window in front (a practice box) is read in process.
     if (QThread::currentThread() == QCoreApplication::instance()->thread())
         if (AXElementRef own = ownFocusedElement())
-            return own;
+            return {own};
     AtspiThread& thread = AtspiThread::shared();
     if (!thread.available())
-        return nullptr;
+        return {};
     const double budget = AtspiThread::defaultBudget;
-    const auto found = thread.ask<AXElementRef>(
-        [&thread, budget]() -> std::optional<AXElementRef> {
+    const auto found = thread.ask<FocusRead>(
+        [&thread, budget]() -> std::optional<FocusRead> {
             // The search stops a little before the budget, so that its answer still counts.
             const auto deadline = std::chrono::steady_clock::now()
                 + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(budget * 0.8));
@@ -108,10 +108,13 @@ AXElementRef AtspiAccessibility::focusedElement()
                 if (focused && certain)
                     thread.found(focused);
             }
-            return focused ? std::make_shared<AtspiElement>(focused, nullptr) : nullptr;
+            if (!focused)
+                return FocusRead{nullptr, std::chrono::steady_clock::now() >= deadline};
+            return FocusRead{std::make_shared<AtspiElement>(focused, nullptr)};
         },
         budget);
-    return found.value_or(nullptr);
+    // No answer within the budget, or the thread still waits for an earlier question.
+    return found.value_or(FocusRead{nullptr, true});
 }
 
 AXElementRef AtspiAccessibility::applicationElement(qint32 pid)

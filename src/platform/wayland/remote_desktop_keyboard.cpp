@@ -7,6 +7,7 @@
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <array>
 #include <utility>
 #include <xkbcommon/xkbcommon.h>
@@ -133,6 +134,7 @@ void RemoteDesktopKeyboard::closed()
 {
     m_stepTimer.stop();
     m_steps.clear();
+    m_unanswered = false;
     m_ready = false;
     m_session.clear();
     refused(QStringLiteral("the session was closed"));
@@ -148,42 +150,59 @@ void RemoteDesktopKeyboard::refused(const QString& why)
         onRefused(why);
 }
 
-void RemoteDesktopKeyboard::send(const Step& step)
+QDBusMessage RemoteDesktopKeyboard::message(const Step& step) const
 {
-    if (m_session.isEmpty())
-        return;
     QDBusMessage message = QDBusMessage::createMethodCall(
         Portal::service, Portal::path, Portal::remoteDesktop,
         step.keysym ? QStringLiteral("NotifyKeyboardKeysym") : QStringLiteral("NotifyKeyboardKeycode"));
     message << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariantMap() << int(step.value) << uint(step.down ? 1 : 0);
-    // Sent in order on one connection; nothing waits on a reply.
-    m_bus.send(message);
+    return message;
+}
+
+void RemoteDesktopKeyboard::send(const Step& step)
+{
+    if (m_session.isEmpty())
+        return;
+    // The portal hands each call to a thread of its own: two calls that reach it together may
+    // go on to the desktop swapped. On a busy machine mutter got a key's release before its
+    // press, dropped both, and the key's next press with them ("Received multiple virtual key
+    // releases"): the next event goes only once this one is answered.
+    m_unanswered = true;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message(step), answerWaitMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        m_unanswered = false;
+        if (!m_stepTimer.isActive())
+            sendDue();
+    });
 }
 
 void RemoteDesktopKeyboard::queue(const QList<Step>& steps)
 {
     m_steps.append(steps);
-    if (!m_stepTimer.isActive())
+    if (!m_stepTimer.isActive() && !m_unanswered)
         sendDue();
 }
 
 void RemoteDesktopKeyboard::sendDue()
 {
-    while (!m_steps.isEmpty()) {
-        const Step step = m_steps.takeFirst();
-        send(step);
-        if (step.pauseAfterMs > 0 && !m_steps.isEmpty()) {
-            m_stepTimer.start(step.pauseAfterMs);
-            return;
-        }
-    }
+    if (m_steps.isEmpty() || m_unanswered || m_session.isEmpty())
+        return;
+    const Step step = m_steps.takeFirst();
+    send(step);
+    // The pause counts from the send: a late answer does not add to it.
+    if (!m_steps.isEmpty())
+        m_stepTimer.start(step.pauseAfterMs);
 }
 
 void RemoteDesktopKeyboard::flush()
 {
+    // At the end no answer can be waited for: what is left goes in order on the connection.
     m_stepTimer.stop();
+    if (m_session.isEmpty())
+        return;
     for (const Step& step : std::exchange(m_steps, {}))
-        send(step);
+        m_bus.send(message(step));
 }
 
 bool RemoteDesktopKeyboard::typeText(const QString& text)

@@ -19,7 +19,8 @@ class XkbKeymap;
 // consents once, and the restore token the portal hands back is kept so later starts ask
 // nothing; a token the desktop no longer honours is forgotten and the user asked again.
 // Strokes go as evdev key codes, a chord's keys a few milliseconds apart and every key pressed
-// released (a burst lost a press or held a key into auto-repeat on KWin); where no clipboard
+// released (a burst lost a press or held a key into auto-repeat on KWin), each key event once
+// the portal has answered the one before; where no clipboard
 // can be set, a paste chord types the text on our own clipboard by keysyms instead, each on a
 // key of the user's layout; text with a character the layout has no key for is not typed at
 // all (the post fails, so the dictation stays in History and the user is told).
@@ -41,7 +42,7 @@ public:
     bool post(const KeyStroke& stroke) override;
     KeyModifiers modifiers() const override { return {}; }
     bool isKeyDown(quint32) const override { return false; }
-    bool typing() const override { return !m_steps.isEmpty(); }
+    bool typing() const override { return !m_steps.isEmpty() || m_unanswered; }
 
     // Called once when the portal refused the keyboard or closed the session, with why.
     std::function<void(const QString&)> onRefused;
@@ -57,6 +58,8 @@ public:
     // How many steps a typed key's release waits before the next where that one reuses its key,
     // or follows a shifted key without Shift.
     static constexpr int apartSteps = 8;
+    // How long a key event's answer is waited for before the next goes all the same.
+    static constexpr int answerWaitMs = 1000;
     // Another step, for the benchmark that measures them.
     void setStepMs(int ms) { m_stepMs = ms; }
 
@@ -79,6 +82,7 @@ private:
     bool typeText(const QString& text);
     void queue(const QList<Step>& steps);
     void sendDue();
+    QDBusMessage message(const Step& step) const;
     void send(const Step& step);
     // Sends what is queued at once: at least every release goes out.
     void flush();
@@ -90,6 +94,7 @@ private:
     QString m_session;
     QList<Step> m_steps;
     QTimer m_stepTimer;
+    bool m_unanswered = false; // the last key event sent waits for the portal's answer
     int m_stepMs = defaultStepMs;
     bool m_usedToken = false;    // the session was asked for with a kept token
     bool m_tokenRefused = false; // the kept token failed: ask without one

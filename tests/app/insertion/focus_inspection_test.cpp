@@ -220,6 +220,29 @@ TEST(FocusInspection, AnApplicationThatDoesNotAnswerIsAskedAgainOnceItDoes)
         EXPECT_LT(f.clock.uptime() - from, 3.5);
     }
     {
+        // A desktop that names no window (GNOME): only the read itself tells a busy moment.
+        SCOPED_TRACE("no window named, the focus read cut short for 2 s");
+        InsertionFixture f;
+        f.workspace.setFrontmost(std::nullopt);
+        f.accessibility.setFocused(field);
+        f.accessibility.setFocusReadsCut(true);
+        const auto cut = f.inserter->inspect();
+        ASSERT_TRUE(cut.unanswered);
+        EXPECT_EQ(cut.verdict, Verdict::notEditable);
+        f.accessibility.setFocusReadsCut(false);
+        f.accessibility.setFocused(nullptr);
+        EXPECT_FALSE(f.inserter->inspect().unanswered) << "a read that found nothing in time is not asked again";
+        f.accessibility.setFocused(field);
+        f.accessibility.setFocusReadsCut(true);
+        const Timer answers = f.clock.after(2.0, [&] { f.accessibility.setFocusReadsCut(false); });
+        const double from = f.clock.uptime();
+        const auto again = f.run(f.inserter->onceAnswered(cut));
+        EXPECT_FALSE(again.unanswered);
+        EXPECT_EQ(again.verdict, Verdict::editable);
+        EXPECT_EQ(again.element, platform::AXElementRef(field));
+        EXPECT_LT(f.clock.uptime() - from, 2.5);
+    }
+    {
         SCOPED_TRACE("never answers");
         InsertionFixture f;
         f.accessibility.setUnresponsive(InsertionFixture::appPid, true);
@@ -258,6 +281,11 @@ TEST(FocusInspection, FocusMovedComparesProcessesAndElements)
     EXPECT_TRUE(Inserter::focusMoved(target(1, a), target(1, b)));
     EXPECT_TRUE(Inserter::focusMoved(target(1, a), target(2, a)));
     EXPECT_TRUE(Inserter::focusMoved(target(std::nullopt, a), target(1, a)));
+    // A start whose focus read was cut short tells nothing of a move in the same window.
+    Inserter::Target unread = target(1, nullptr);
+    unread.unanswered = true;
+    EXPECT_FALSE(Inserter::focusMoved(unread, target(1, a)));
+    EXPECT_TRUE(Inserter::focusMoved(target(1, nullptr), target(1, a)));
     EXPECT_TRUE(Inserter::focusMoved(target(1, nullptr), target(1, a)));
     EXPECT_FALSE(Inserter::focusMoved(target(1, nullptr), target(1, nullptr)));
     EXPECT_TRUE(Inserter::focusMoved(target(1, a), target(1, nullptr)));

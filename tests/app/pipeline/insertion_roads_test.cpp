@@ -276,29 +276,42 @@ TEST(InsertionRoadsTest, TextNoOtherAppCanReadIsNotCalledCopied)
 TEST(InsertionRoadsTest, TextTypedWhereNoOtherAppReadsTheClipboardIsStoredAsTyped)
 {
     // The paste key types the text there (the RemoteDesktop portal on GNOME): the field shows it
-    // as it was sent once the keys are out.
+    // as it was sent once the keys are out. GNOME names no window: a busy desktop whose reads of
+    // the focus run out of time from the press to 2 s after the release still gets the text,
+    // once a read comes through, and Tovik does not take the unread start for a move.
     namespace N = platform::AXNames;
-    QString shown;
-    ControllerFixture f([&](ControllerFixture& f) {
-        f.clipboard.setReachesOtherApps(false);
-        f.field->set(N::numberOfCharacters, platform::AXValue(qint64(0)));
-        f.field->set(N::selectedTextRange, platform::TextRange{0, 0});
-        f.field->setParameterized([&](const QString&, const platform::AXValue& range) -> std::optional<platform::AXValue> {
-            const platform::TextRange r = std::get<platform::TextRange>(range);
-            return platform::AXValue(shown.mid(r.location, r.length));
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "the focus read cut short across the release" : "the focus read at once");
+        QString shown;
+        ControllerFixture f([&](ControllerFixture& f) {
+            f.clipboard.setReachesOtherApps(false);
+            f.field->set(N::numberOfCharacters, platform::AXValue(qint64(0)));
+            f.field->set(N::selectedTextRange, platform::TextRange{0, 0});
+            f.field->setParameterized([&](const QString&, const platform::AXValue& range) -> std::optional<platform::AXValue> {
+                const platform::TextRange r = std::get<platform::TextRange>(range);
+                return platform::AXValue(shown.mid(r.location, r.length));
+            });
+            if (busy)
+                f.workspace.setFrontmost(std::nullopt);
         });
-    });
-    f.poster.setOnPost([&](const platform::KeyStroke&) {
-        shown = f.clipboard.plainText().value_or(QString());
-        f.field->set(N::value, shown);
-        f.field->set(N::numberOfCharacters, platform::AXValue(qint64(shown.size())));
-        f.field->set(N::selectedTextRange, platform::TextRange{shown.size(), 0});
-    });
-    f.dictate(speechLike());
-    const auto records = f.store->all();
-    ASSERT_EQ(records.size(), 1);
-    EXPECT_EQ(records.first().insertionMode, QStringLiteral("typed"));
-    EXPECT_EQ(records.first().insertedText, shown);
+        f.poster.setOnPost([&](const platform::KeyStroke&) {
+            shown = f.clipboard.plainText().value_or(QString());
+            f.field->set(N::value, shown);
+            f.field->set(N::numberOfCharacters, platform::AXValue(qint64(shown.size())));
+            f.field->set(N::selectedTextRange, platform::TextRange{shown.size(), 0});
+        });
+        f.accessibility.setFocusReadsCut(busy);
+        std::optional<Timer> answers;
+        dictateThenMove(f, [&] {
+            answers = f.clock.after(2.0, [&] { f.accessibility.setFocusReadsCut(false); });
+            f.advance(3.0, 0.05);
+        });
+        const auto records = f.store->all();
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_EQ(records.first().insertionMode, QStringLiteral("typed"));
+        EXPECT_EQ(records.first().insertedText, shown);
+        EXPECT_FALSE(f.log().contains(QStringLiteral("focus moved")));
+    }
 }
 
 TEST(InsertionRoadsTest, KeptAudioIsAWaveNamedByTheTimeOfTheDictation)

@@ -240,7 +240,10 @@ public:
             }
             keys.append({member == QStringLiteral("NotifyKeyboardKeycode") ? QStringLiteral("keycode") : QStringLiteral("keysym"),
                          args.value(2).toInt(), args.value(3).toUInt() == 1});
-            m_bus.send(message.createReply());
+            if (behaviour.holdsKeyAnswers)
+                heldAnswers.append(message.createReply());
+            else
+                m_bus.send(message.createReply());
             return true;
         }
         m_bus.send(message.createErrorReply(QDBusError::UnknownMethod, member));
@@ -276,6 +279,14 @@ public:
     QVariantMap selectDevices;
     bool remoteStarted = false;
     QList<Key> keys;
+    QList<QDBusMessage> heldAnswers;
+
+    void answerHeld()
+    {
+        QMutexLocker lock(&mutex);
+        for (const QDBusMessage& answer : std::exchange(heldAnswers, {}))
+            m_bus.send(answer);
+    }
 
 private:
     QDBusConnection m_bus;
@@ -340,6 +351,11 @@ QStringList FakePortal::restoreTokensSeen() const { FAKE_READ(m_object->tokensSe
 QString FakePortal::lastIssuedToken() const { FAKE_READ(m_object->issued); }
 QVariantMap FakePortal::lastSelectDevices() const { FAKE_READ(m_object->selectDevices); }
 QList<FakePortal::Key> FakePortal::keys() const { FAKE_READ(m_object->keys); }
+
+void FakePortal::answerKeys()
+{
+    m_object->answerHeld();
+}
 
 void FakePortal::clearKeys()
 {

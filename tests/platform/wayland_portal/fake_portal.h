@@ -55,6 +55,7 @@ public:
         bool bindsNothing = false; // BindShortcuts granted with no shortcut bound (KDE's without an app id)
         uint startResponse = 0; // the RemoteDesktop Start Response code (when a dialog is shown)
         uint restoreResponse = 0; // the Start Response code when a kept token skips the dialog
+        bool holdsKeyAnswers = false; // key events are answered only by answerKeys(), as a busy portal's are late
     };
 
     explicit FakePortal(const TestBus& bus);
@@ -77,6 +78,8 @@ public:
     QVariantMap lastSelectDevices() const;
     QList<Key> keys() const;
     void clearKeys();
+    // Answers the key events held back (holdsKeyAnswers).
+    void answerKeys();
 
     class Object;
 
