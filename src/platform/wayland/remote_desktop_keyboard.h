@@ -19,8 +19,8 @@ class XkbKeymap;
 // consents once, and the restore token the portal hands back is kept so later starts ask
 // nothing; a token the desktop no longer honours is forgotten and the user asked again.
 // Strokes go as evdev key codes, a chord's keys a few milliseconds apart (a burst lost a press
-// on KWin) and every key pressed released, its release sent with its press (no wait of ours
-// can hold it into the application's key repeat); where no clipboard can be set, a paste chord
+// on KWin) and every key pressed released, its release right after the portal took its press
+// (PortalKeySender keeps them in order); where no clipboard can be set, a paste chord
 // types the text on our own clipboard by keysyms instead, each on a key of the user's layout;
 // text with a character the layout has no key for is not typed at all (the post fails, so the
 // dictation stays in History and the user is told).
