@@ -104,6 +104,7 @@ Inserter::Target Inserter::judgeFocus()
     if (front)
         nudgeAccessibility(*front);
     AXElementRef element = m_services.accessibility.focusedElement();
+    const bool late = !element && m_services.accessibility.focusReadLate();
     if (!element && front)
         element = attribute<AXElementRef>(m_services.accessibility.applicationElement(front->pid), N::focusedUIElement)
                       .value_or(nullptr);
@@ -122,8 +123,10 @@ Inserter::Target Inserter::judgeFocus()
         } else if (browserLike) {
             target.verdict = Target::Verdict::uncertain;
         } else {
+            // A read that ran out of time is asked again once the application answers, as
+            // one that does not answer at all.
             target.verdict = Target::Verdict::notEditable;
-            target.unanswered = frontUnanswered(front);
+            target.unanswered = frontUnanswered(front) || (late && front && front->pid != m_services.workspace.ownPid());
         }
         return target;
     }

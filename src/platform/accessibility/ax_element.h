@@ -53,6 +53,9 @@ public:
 
     // The element that has keyboard focus anywhere in the session, or none.
     virtual AXElementRef focusedElement() = 0;
+    // Whether the last focusedElement() gave none because the answers did not come in time (a
+    // busy application, a loaded machine), not because nothing has the focus.
+    virtual bool focusReadLate() const { return false; }
     // The element of a running application, or none when it exposes no tree.
     virtual AXElementRef applicationElement(qint32 pid) = 0;
     // Whether an application that exposes a tree leaves a question of its own unanswered

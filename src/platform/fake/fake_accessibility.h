@@ -56,10 +56,11 @@ private:
 
 class FakeAccessibility final : public Accessibility {
 public:
-    AXElementRef focusedElement() override { return m_focused; }
+    AXElementRef focusedElement() override { return m_focusLate ? nullptr : m_focused; }
     AXElementRef applicationElement(qint32 pid) override { return m_apps.value(pid); }
     bool isUnresponsive(qint32 pid) override { return m_unresponsive.contains(pid); }
     bool isTrusted() override { return m_trusted; }
+    bool focusReadLate() const override { return m_focusLate; }
 
     void setFocused(AXElementRef element) { m_focused = std::move(element); }
     void setApplication(qint32 pid, AXElementRef element) { m_apps.insert(pid, std::move(element)); }
@@ -71,12 +72,15 @@ public:
             m_unresponsive.remove(pid);
     }
     void setTrusted(bool trusted) { m_trusted = trusted; }
+    // The focus read comes back empty for want of time (setFocused is then not asked).
+    void setFocusReadLate(bool late) { m_focusLate = late; }
 
 private:
     AXElementRef m_focused;
     QHash<qint32, AXElementRef> m_apps;
     QSet<qint32> m_unresponsive;
     bool m_trusted = true;
+    bool m_focusLate = false;
 };
 
 } // namespace tovik::platform

@@ -72,6 +72,7 @@ AXElementRef AtspiAccessibility::focusedElement()
     if (QThread::currentThread() == QCoreApplication::instance()->thread())
         if (AXElementRef own = ownFocusedElement())
             return own;
+    m_focusLate = false;
     AtspiThread& thread = AtspiThread::shared();
     if (!thread.available())
         return nullptr;
@@ -107,10 +108,16 @@ AXElementRef AtspiAccessibility::focusedElement()
                     focused = searchFocused(deadline, &certain);
                 if (focused && certain)
                     thread.found(focused);
+                // A search the deadline cut short found nothing, which tells nothing.
+                if (!focused && std::chrono::steady_clock::now() >= deadline)
+                    return std::nullopt;
             }
             return focused ? std::make_shared<AtspiElement>(focused, nullptr) : nullptr;
         },
         budget);
+    // Under load an application's answers (GTK 4's on KWin) came after the budget: the editor
+    // in front was judged to have no focus and the dictation was only copied.
+    m_focusLate = !found.has_value();
     return found.value_or(nullptr);
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/accessibility/ax_element.h"
 
+#include <atomic>
+
 namespace tovik::platform {
 
 // The accessibility interface over AT-SPI 2. The focused element is the one the focus
@@ -11,9 +13,13 @@ namespace tovik::platform {
 class AtspiAccessibility final : public Accessibility {
 public:
     AXElementRef focusedElement() override;
+    bool focusReadLate() const override { return m_focusLate; }
     AXElementRef applicationElement(qint32 pid) override;
     bool isUnresponsive(qint32 pid) override;
     bool isTrusted() override;
+
+private:
+    std::atomic<bool> m_focusLate = false;
 };
 
 } // namespace tovik::platform

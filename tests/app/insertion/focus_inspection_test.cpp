@@ -182,18 +182,21 @@ TEST(FocusInspection, AnApplicationThatDoesNotAnswerIsAskedAgainOnceItDoes)
         platform::AXElementRef focused;
         bool unresponsive;
         bool unanswered;
+        bool late = false; // the focus read ran out of time
     };
     const Case judged[] = {
         {"no element, does not answer", nullptr, true, true},
         {"no role, does not answer", roleless, true, true},
         {"no element, answers", nullptr, false, false},
         {"a field it answers for", field, false, false},
+        {"the focus read came too late, answers now", field, false, true, true},
     };
     for (const Case& c : judged) {
         SCOPED_TRACE(c.name);
         InsertionFixture f;
         f.accessibility.setFocused(c.focused);
         f.accessibility.setUnresponsive(InsertionFixture::appPid, c.unresponsive);
+        f.accessibility.setFocusReadLate(c.late);
         const auto target = f.inserter->inspect();
         EXPECT_EQ(target.unanswered, c.unanswered);
         if (c.unanswered) {
@@ -218,6 +221,18 @@ TEST(FocusInspection, AnApplicationThatDoesNotAnswerIsAskedAgainOnceItDoes)
         EXPECT_EQ(again.element, platform::AXElementRef(field));
         EXPECT_EQ(again.context.before, QStringLiteral("abc"));
         EXPECT_LT(f.clock.uptime() - from, 3.5);
+    }
+    {
+        SCOPED_TRACE("the focus read comes in time again after 1 s");
+        InsertionFixture f;
+        f.accessibility.setFocused(field);
+        f.accessibility.setFocusReadLate(true);
+        const auto late = f.inserter->inspect();
+        ASSERT_TRUE(late.unanswered);
+        const Timer answered = f.clock.after(1.0, [&] { f.accessibility.setFocusReadLate(false); });
+        const auto again = f.run(f.inserter->onceAnswered(late));
+        EXPECT_FALSE(again.unanswered);
+        EXPECT_EQ(again.verdict, Verdict::editable);
     }
     {
         SCOPED_TRACE("never answers");
