@@ -62,6 +62,14 @@ void PortalKeySender::run()
             return;
         const Queued next = m_steps.front();
         m_steps.pop_front();
+        const std::pair key{next.step.keysym, next.step.value};
+        // At the end only the keys that went down are let go: the rest of a text is not typed.
+        if (m_ending && (next.step.down || !m_down.contains(key)))
+            continue;
+        if (next.step.down)
+            m_down.insert(key);
+        else
+            m_down.erase(key);
         m_sending = true;
         lock.unlock();
         send(next);

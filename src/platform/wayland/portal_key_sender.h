@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace tovik::platform {
@@ -25,7 +26,7 @@ public:
     };
 
     explicit PortalKeySender(QDBusConnection bus);
-    // Sends what is still queued, without the pauses (every release goes out), then ends.
+    // Lets go of every key that went down, then ends; the rest of what is queued is dropped.
     ~PortalKeySender();
 
     void queue(const QString& session, const QList<Step>& steps);
@@ -46,6 +47,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Queued> m_steps;
+    std::set<std::pair<bool, quint32>> m_down; // keys pressed and not yet let go
     bool m_sending = false;
     bool m_ending = false;
     std::thread m_thread;

@@ -265,11 +265,25 @@ TEST_F(Portals, RemoteDesktopReleasesEveryKeyItPressed)
     ASSERT_TRUE(waitFor([&] { return portal->keys().size() == 8; }));
     EXPECT_EQ(portal->keys(), paste + paste);
 
+    // The program ends in the middle of the chord: what went down is let go, nothing more.
     portal->clearKeys();
+    portal->setBehaviour({.keyAnswerMs = 20});
     ASSERT_TRUE(keyboard.keys->post({0, KeyModifiers(KeyModifier::Control), 'v'}));
+    ASSERT_TRUE(waitFor([&] { return !portal->keys().isEmpty(); }));
     keyboard.keys.reset();
-    ASSERT_TRUE(waitFor([&] { return portal->keys().size() == 4; }));
-    EXPECT_EQ(portal->keys(), paste);
+    const QList<FakePortal::Key> sent = portal->keys();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.front(), paste.front());
+    QList<int> down;
+    for (const FakePortal::Key& key : sent) {
+        if (key.down) {
+            down.append(key.value);
+            continue;
+        }
+        ASSERT_FALSE(down.isEmpty()) << "a key let go that was never pressed";
+        EXPECT_EQ(down.takeLast(), key.value) << "let go out of turn";
+    }
+    EXPECT_TRUE(down.isEmpty()) << "a key left down";
 }
 
 // A key's release goes out with its press: with our event loop held at once after the post (a
