@@ -7,7 +7,6 @@
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
 #include <array>
 #include <utility>
 #include <xkbcommon/xkbcommon.h>
@@ -38,15 +37,14 @@ RemoteDesktopKeyboard::RemoteDesktopKeyboard(QDBusConnection bus, std::shared_pt
     , m_keymap(std::move(keymap))
     , m_typeFrom(typeFrom)
     , m_tokens(std::move(tokens))
+    , m_sender(std::make_unique<PortalKeySender>(m_bus))
 {
-    m_stepTimer.setSingleShot(true);
-    m_stepTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_stepTimer, &QTimer::timeout, this, &RemoteDesktopKeyboard::sendDue);
 }
 
 RemoteDesktopKeyboard::~RemoteDesktopKeyboard()
 {
-    flush();
+    // Every key still queued goes out (no key is left down) before the session closes.
+    m_sender.reset();
     if (!m_session.isEmpty())
         m_bus.send(QDBusMessage::createMethodCall(Portal::service, m_session, Portal::session, QStringLiteral("Close")));
 }
@@ -132,9 +130,7 @@ bool RemoteDesktopKeyboard::askAgain(uint response)
 
 void RemoteDesktopKeyboard::closed()
 {
-    m_stepTimer.stop();
-    m_steps.clear();
-    m_unanswered = false;
+    m_sender->clear();
     m_ready = false;
     m_session.clear();
     refused(QStringLiteral("the session was closed"));
@@ -150,59 +146,10 @@ void RemoteDesktopKeyboard::refused(const QString& why)
         onRefused(why);
 }
 
-QDBusMessage RemoteDesktopKeyboard::message(const Step& step) const
-{
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        Portal::service, Portal::path, Portal::remoteDesktop,
-        step.keysym ? QStringLiteral("NotifyKeyboardKeysym") : QStringLiteral("NotifyKeyboardKeycode"));
-    message << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariantMap() << int(step.value) << uint(step.down ? 1 : 0);
-    return message;
-}
-
-void RemoteDesktopKeyboard::send(const Step& step)
-{
-    if (m_session.isEmpty())
-        return;
-    // The portal hands each call to a thread of its own: two calls that reach it together may
-    // go on to the desktop swapped. On a busy machine mutter got a key's release before its
-    // press, dropped both, and the key's next press with them ("Received multiple virtual key
-    // releases"): the next event goes only once this one is answered.
-    m_unanswered = true;
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message(step), answerWaitMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        m_unanswered = false;
-        if (!m_stepTimer.isActive())
-            sendDue();
-    });
-}
-
 void RemoteDesktopKeyboard::queue(const QList<Step>& steps)
 {
-    m_steps.append(steps);
-    if (!m_stepTimer.isActive() && !m_unanswered)
-        sendDue();
-}
-
-void RemoteDesktopKeyboard::sendDue()
-{
-    if (m_steps.isEmpty() || m_unanswered || m_session.isEmpty())
-        return;
-    const Step step = m_steps.takeFirst();
-    send(step);
-    // The pause counts from the send: a late answer does not add to it.
-    if (!m_steps.isEmpty())
-        m_stepTimer.start(step.pauseAfterMs);
-}
-
-void RemoteDesktopKeyboard::flush()
-{
-    // At the end no answer can be waited for: what is left goes in order on the connection.
-    m_stepTimer.stop();
-    if (m_session.isEmpty())
-        return;
-    for (const Step& step : std::exchange(m_steps, {}))
-        m_bus.send(message(step));
+    if (!m_session.isEmpty())
+        m_sender->queue(m_session, steps);
 }
 
 bool RemoteDesktopKeyboard::typeText(const QString& text)
@@ -228,11 +175,12 @@ bool RemoteDesktopKeyboard::typeText(const QString& text)
                       .arg(firstUntypable));
         return false;
     }
-    // Each key is pressed and let go a step apart: sent at once, mutter (43) drops some keys,
-    // repeats others until the next and applies a Shift of one to its neighbours. Two neighbours
-    // wait longer: a key pressed again for the next character (with the desktop busy, mutter and
-    // KWin lost "T" after "t", "%" after "5", "?" after "/"), and the key after a shifted one
-    // ("{]" landed as "{}", "Zx" as "ZX").
+    // Each key goes a step after the last: a whole text sent at once, mutter (43) dropped some
+    // keys, repeated others until the next and applied a Shift of one to its neighbours. A key's
+    // own press and release go together (see post()). Two neighbours wait longer: a key pressed
+    // again for the next character (with the desktop busy, mutter and KWin lost "T" after "t",
+    // "%" after "5", "?" after "/"), and the key after a shifted one ("{]" landed as "{}", "Zx"
+    // as "ZX").
     const auto keyOf = [this](quint32 sym) {
         const auto code = m_keymap ? m_keymap->keyCodeOf(sym) : std::nullopt;
         return std::pair{code.value_or(0), code ? m_keymap->levelOf(*code, sym).value_or(0) : 0};
@@ -253,13 +201,13 @@ bool RemoteDesktopKeyboard::typeText(const QString& text)
         const int after = apart ? m_stepMs * apartSteps : m_stepMs;
         const bool byCode = code >= evdevOffset && shift != 0 && (level == 0 || level == 1);
         if (!byCode) {
-            steps.append({{true, syms[i], true, m_stepMs}, {true, syms[i], false, after}});
+            steps.append({{true, syms[i], true, 0}, {true, syms[i], false, after}});
             continue;
         }
         const quint32 key = code - evdevOffset;
         if (level == 1)
             steps.append({false, shift, true, m_stepMs});
-        steps.append({false, key, true, m_stepMs});
+        steps.append({false, key, true, 0});
         steps.append({false, key, false, level == 1 ? m_stepMs : after});
         if (level == 1)
             steps.append({false, shift, false, after});
@@ -283,7 +231,7 @@ bool RemoteDesktopKeyboard::post(const KeyStroke& stroke)
         // A key the layout has no code for still goes by its symbol.
         if (stroke.keySym == 0 || stroke.modifiers)
             return false;
-        queue({{true, stroke.keySym, true, m_stepMs}, {true, stroke.keySym, false, 0}});
+        queue({{true, stroke.keySym, true, 0}, {true, stroke.keySym, false, 0}});
         return true;
     }
     QList<quint32> held;
@@ -295,11 +243,13 @@ bool RemoteDesktopKeyboard::post(const KeyStroke& stroke)
             return false;
         held.append(*modifierCode - evdevOffset);
     }
-    // Each key is let go in the same sequence that pressed it: nothing is left held.
+    // Each key is let go in the same sequence that pressed it: nothing is left held. A key's
+    // release follows its press as soon as the portal took the press; modifiers, which do not
+    // repeat, keep their steps around it.
     QList<Step> steps;
     for (const quint32 modifierCode : held)
         steps.append({false, modifierCode, true, m_stepMs});
-    steps.append({false, *code - evdevOffset, true, m_stepMs});
+    steps.append({false, *code - evdevOffset, true, 0});
     steps.append({false, *code - evdevOffset, false, m_stepMs});
     for (auto it = held.rbegin(); it != held.rend(); ++it)
         steps.append({false, *it, false, m_stepMs});

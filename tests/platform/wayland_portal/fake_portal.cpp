@@ -9,6 +9,8 @@
 #include <QDBusVirtualObject>
 #include <QMutexLocker>
 #include <QSet>
+#include <QTimer>
+#include <algorithm>
 
 namespace tovik::testing {
 
@@ -240,10 +242,12 @@ public:
             }
             keys.append({member == QStringLiteral("NotifyKeyboardKeycode") ? QStringLiteral("keycode") : QStringLiteral("keysym"),
                          args.value(2).toInt(), args.value(3).toUInt() == 1});
-            if (behaviour.holdsKeyAnswers)
-                heldAnswers.append(message.createReply());
-            else
-                m_bus.send(message.createReply());
+            mostKeyCalls = std::max(mostKeyCalls, ++keyCallsWaiting);
+            QTimer::singleShot(behaviour.keyAnswerMs, this, [this, reply = message.createReply()] {
+                QMutexLocker later(&mutex);
+                --keyCallsWaiting;
+                m_bus.send(reply);
+            });
             return true;
         }
         m_bus.send(message.createErrorReply(QDBusError::UnknownMethod, member));
@@ -279,14 +283,7 @@ public:
     QVariantMap selectDevices;
     bool remoteStarted = false;
     QList<Key> keys;
-    QList<QDBusMessage> heldAnswers;
-
-    void answerHeld()
-    {
-        QMutexLocker lock(&mutex);
-        for (const QDBusMessage& answer : std::exchange(heldAnswers, {}))
-            m_bus.send(answer);
-    }
+    int keyCallsWaiting = 0, mostKeyCalls = 0;
 
 private:
     QDBusConnection m_bus;
@@ -351,16 +348,13 @@ QStringList FakePortal::restoreTokensSeen() const { FAKE_READ(m_object->tokensSe
 QString FakePortal::lastIssuedToken() const { FAKE_READ(m_object->issued); }
 QVariantMap FakePortal::lastSelectDevices() const { FAKE_READ(m_object->selectDevices); }
 QList<FakePortal::Key> FakePortal::keys() const { FAKE_READ(m_object->keys); }
-
-void FakePortal::answerKeys()
-{
-    m_object->answerHeld();
-}
+int FakePortal::mostKeyCallsAtOnce() const { FAKE_READ(m_object->mostKeyCalls); }
 
 void FakePortal::clearKeys()
 {
     QMutexLocker lock(&m_object->mutex);
     m_object->keys.clear();
+    m_object->mostKeyCalls = 0;
 }
 
 } // namespace tovik::testing

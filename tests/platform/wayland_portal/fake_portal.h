@@ -55,7 +55,7 @@ public:
         bool bindsNothing = false; // BindShortcuts granted with no shortcut bound (KDE's without an app id)
         uint startResponse = 0; // the RemoteDesktop Start Response code (when a dialog is shown)
         uint restoreResponse = 0; // the Start Response code when a kept token skips the dialog
-        bool holdsKeyAnswers = false; // key events are answered only by answerKeys(), as a busy portal's are late
+        int keyAnswerMs = 0;      // each key call answered this much later, as by a busy portal
     };
 
     explicit FakePortal(const TestBus& bus);
@@ -78,8 +78,9 @@ public:
     QVariantMap lastSelectDevices() const;
     QList<Key> keys() const;
     void clearKeys();
-    // Answers the key events held back (holdsKeyAnswers).
-    void answerKeys();
+    // The most key calls that were waiting for their answer at once, the one arriving counted:
+    // the real portal handles calls that come together in any order.
+    int mostKeyCallsAtOnce() const;
 
     class Object;
 

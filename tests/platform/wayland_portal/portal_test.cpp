@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 #include <linux/input-event-codes.h>
 
 #include "support/test_support.h"
@@ -264,11 +265,73 @@ TEST_F(Portals, RemoteDesktopReleasesEveryKeyItPressed)
     ASSERT_TRUE(waitFor([&] { return portal->keys().size() == 8; }));
     EXPECT_EQ(portal->keys(), paste + paste);
 
+    // The program ends in the middle of the chord: what went down is let go, nothing more.
     portal->clearKeys();
+    portal->setBehaviour({.keyAnswerMs = 20});
     ASSERT_TRUE(keyboard.keys->post({0, KeyModifiers(KeyModifier::Control), 'v'}));
+    ASSERT_TRUE(waitFor([&] { return !portal->keys().isEmpty(); }));
     keyboard.keys.reset();
-    ASSERT_TRUE(waitFor([&] { return portal->keys().size() == 4; }));
-    EXPECT_EQ(portal->keys(), paste);
+    const QList<FakePortal::Key> sent = portal->keys();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.front(), paste.front());
+    QList<int> down;
+    for (const FakePortal::Key& key : sent) {
+        if (key.down) {
+            down.append(key.value);
+            continue;
+        }
+        ASSERT_FALSE(down.isEmpty()) << "a key let go that was never pressed";
+        EXPECT_EQ(down.takeLast(), key.value) << "let go out of turn";
+    }
+    EXPECT_TRUE(down.isEmpty()) << "a key left down";
+}
+
+// A key's release goes out with its press: with our event loop held at once after the post (a
+// busy main thread), the key is let go all the same, and never left down into the application's
+// key repeat: a lone key, and the first character of a typed text.
+TEST_F(Portals, RemoteDesktopLetsAKeyGoWithoutWaitingOnItsEventLoop)
+{
+    // The portal's keys as they come, without a turn of this thread's event loop.
+    const auto arrivedUnattended = [&](qsizetype count) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (portal->keys().size() < count && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return portal->keys();
+    };
+    const QString code = QStringLiteral("keycode");
+    Keyboard keyboard;
+    keyboard.make(newRun(bus), true);
+    ASSERT_TRUE(waitFor([&] { return keyboard.keys->isReady(); }));
+    ASSERT_TRUE(keyboard.keys->post({0, {}, KeySyms::Return}));
+    EXPECT_EQ(arrivedUnattended(2), (QList<FakePortal::Key>{{code, KEY_ENTER, true}, {code, KEY_ENTER, false}}));
+
+    ASSERT_TRUE(waitFor([&] { return !keyboard.keys->typing(); }));
+    portal->clearKeys();
+    keyboard.clipboard.write({textItem(QStringLiteral("ab"))});
+    ASSERT_TRUE(keyboard.keys->post({0, KeyModifiers(KeyModifier::Control), 'v'}));
+    EXPECT_EQ(arrivedUnattended(2).mid(0, 2), (QList<FakePortal::Key>{{code, KEY_A, true}, {code, KEY_A, false}}));
+}
+
+// The portal handles calls that come together in any order (a release went ahead of its press
+// and the key repeated): each key call waits for the portal's answer to the one before, however
+// slowly it answers, a chord's and a typed text's alike.
+TEST_F(Portals, RemoteDesktopSendsOneKeyCallAtATime)
+{
+    portal->setBehaviour({.keyAnswerMs = 15});
+    Keyboard keyboard;
+    keyboard.make(newRun(bus), true);
+    ASSERT_TRUE(waitFor([&] { return keyboard.keys->isReady(); }));
+    const QString code = QStringLiteral("keycode");
+    ASSERT_TRUE(keyboard.keys->post({0, KeyModifiers(KeyModifier::Alt), KeySyms::Return}));
+    keyboard.clipboard.write({textItem(QStringLiteral("Ab"))});
+    ASSERT_TRUE(keyboard.keys->post({0, KeyModifiers(KeyModifier::Control), 'v'}));
+    const QList<FakePortal::Key> sent{{code, KEY_LEFTALT, true},   {code, KEY_ENTER, true}, {code, KEY_ENTER, false},
+                                      {code, KEY_LEFTALT, false},  {code, KEY_LEFTSHIFT, true}, {code, KEY_A, true},
+                                      {code, KEY_A, false},        {code, KEY_LEFTSHIFT, false}, {code, KEY_B, true},
+                                      {code, KEY_B, false}};
+    ASSERT_TRUE(waitFor([&] { return !keyboard.keys->typing(); }));
+    EXPECT_EQ(portal->keys(), sent);
+    EXPECT_EQ(portal->mostKeyCallsAtOnce(), 1);
 }
 
 // The portal hands each call on from a thread of its own, so two key events that reach it
