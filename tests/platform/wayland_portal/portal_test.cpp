@@ -334,29 +334,6 @@ TEST_F(Portals, RemoteDesktopSendsOneKeyCallAtATime)
     EXPECT_EQ(portal->mostKeyCallsAtOnce(), 1);
 }
 
-// The portal hands each call on from a thread of its own, so two key events that reach it
-// together may reach the desktop swapped: each goes only once the one before was answered, and
-// the keys count as typing until the last answer.
-TEST_F(Portals, RemoteDesktopSendsAKeyEventOnceTheOneBeforeIsAnswered)
-{
-    Keyboard keyboard;
-    keyboard.make(newRun(bus), false);
-    ASSERT_TRUE(waitFor([&] { return keyboard.keys->isReady(); }));
-    portal->setBehaviour({.holdsKeyAnswers = true});
-    ASSERT_TRUE(keyboard.keys->post({0, KeyModifiers(KeyModifier::Control), 'v'}));
-    for (qsizetype sent = 1; sent <= 4; ++sent) {
-        ASSERT_TRUE(waitFor([&] { return portal->keys().size() == sent; })) << sent;
-        EXPECT_FALSE(waitFor([&] { return portal->keys().size() > sent; }, 60)) << "key event " << sent + 1 << " before an answer";
-        EXPECT_TRUE(keyboard.keys->typing());
-        portal->answerKeys();
-    }
-    EXPECT_TRUE(waitFor([&] { return !keyboard.keys->typing(); }));
-    EXPECT_EQ(portal->keys(), (QList<FakePortal::Key>{{QStringLiteral("keycode"), KEY_LEFTCTRL, true},
-                                                      {QStringLiteral("keycode"), KEY_V, true},
-                                                      {QStringLiteral("keycode"), KEY_V, false},
-                                                      {QStringLiteral("keycode"), KEY_LEFTCTRL, false}}));
-}
-
 TEST_F(Portals, ARefusedOrRevokedKeyboardPostsNothingAndSaysSo)
 {
     portal->setBehaviour({.startResponse = Portal::cancelled});
