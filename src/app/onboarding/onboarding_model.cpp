@@ -2,6 +2,7 @@
 
 #include "app/onboarding/film_ahead.h"
 #include "app/onboarding/gnome_shortcut.h"
+#include "app/onboarding/key_road.h"
 #include "app/onboarding/key_test.h"
 #include "app/onboarding/mic_watch.h"
 #include "app/onboarding/sign_in_form.h"
@@ -330,6 +331,11 @@ std::optional<QString> OnboardingModel::firstName() const
 
 void OnboardingModel::showTapToast()
 {
+    if (const std::optional<QString> chord = KeyRoad::toggleShortcut(m_scenario)) {
+        setToast(OnboardingToast{QUuid::createUuid(), u"Press "_s + *chord + u" once to start."_s,
+                                 u"Speak, then press it again to see your words."_s});
+        return;
+    }
     const QString name = keyName(TovikSettings::triggerKey());
     setToast(OnboardingToast{QUuid::createUuid(), u"Don\u2019t tap. Hold down "_s + name + u"."_s,
                              u"Hold "_s + name + u" while you speak, let go to see your words."_s});

@@ -492,8 +492,14 @@ void DictationController::strayTapped()
             return;
         Notice notice;
         notice.icon = {Notice::Icon::Kind::key, triggerName()};
-        notice.title = QStringLiteral("Don’t tap. Hold down ") + triggerName() + QStringLiteral(".");
-        notice.detail = QStringLiteral("Hold it while you speak. Let go and your words appear.");
+        if (toggleShortcut) {
+            // No key is held there: the shortcut pressed twice in a moment started and ended it.
+            notice.title = QStringLiteral("Press ") + *toggleShortcut + QStringLiteral(" once to start.");
+            notice.detail = QStringLiteral("Speak, then press it again. Your words appear.");
+        } else {
+            notice.title = QStringLiteral("Don’t tap. Hold down ") + triggerName() + QStringLiteral(".");
+            notice.detail = QStringLiteral("Hold it while you speak. Let go and your words appear.");
+        }
         notice.duration = 5.0;
         notice.waits = false;
         notices().show(notice);

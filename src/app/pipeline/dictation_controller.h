@@ -93,6 +93,10 @@ public:
     std::function<void(const KeyMonitor::KeyEvent&)> keyObserver;
     bool keyTestOnly = false;
     std::function<void()> onStrayTap;
+    // Where the desktop starts and ends a dictation by one shortcut pressed twice (GNOME
+    // without the GlobalShortcuts portal): that shortcut as the user reads it; none where the
+    // trigger key is held.
+    std::optional<QString> toggleShortcut;
 
     // History housekeeping.
     void pasteLast();

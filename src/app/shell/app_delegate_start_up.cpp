@@ -6,6 +6,7 @@
 #include "app/command/command_controller.h"
 #include "app/insertion/keyboard_layout.h"
 #include "app/onboarding/gnome_shortcut.h"
+#include "app/onboarding/key_road.h"
 #include "app/settings/program_file.h"
 #include "app/onboarding/wayland_setup.h"
 #include "app/pipeline/dictation_controller.h"
@@ -82,7 +83,7 @@ const std::vector<AppDelegate::StartUpStep>& AppDelegate::startUpSteps()
         {"controller", {"providers", "desktop"}, &AppDelegate::makeController},
         {"celebrations", {"controller", "desktop"}, &AppDelegate::makeCelebrations},
         {"notifications", {"controller", "desktop"}, &AppDelegate::sendNoticesToDesktop},
-        {"shortcut offer", {"desktop"}, &AppDelegate::offerGnomeShortcut},
+        {"shortcut offer", {"desktop", "controller"}, &AppDelegate::offerGnomeShortcut},
         {"wiring", {"controller", "celebrations"}, &AppDelegate::wire},
         {"tray", {}, &AppDelegate::showTray},
         {"key watch repair", {"controller"}, &AppDelegate::repairKeyWatchOnChange},
@@ -256,6 +257,8 @@ void AppDelegate::offerGnomeShortcut()
         // Our own executable (or the AppImage it runs from), never a path from outside.
         return GnomeShortcut::make(gsettings, ProgramFile::own(), GnomeShortcut::keys);
     };
+    if (m_controller)
+        m_controller->toggleShortcut = KeyRoad::toggleShortcut();
 }
 
 void AppDelegate::wire()

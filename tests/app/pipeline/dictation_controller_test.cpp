@@ -147,6 +147,13 @@ TEST(DictationControllerTest, AStrayTapShowsTheHoldNoticeAtMostEveryFourSeconds)
     tap();
     EXPECT_EQ(f.controller->notices().shown().size(), shown + 1);
     EXPECT_TRUE(f.store->all().isEmpty());
+
+    // Where the desktop's shortcut starts and ends a dictation, no key is held: the shortcut
+    // was pressed twice in a moment.
+    f.controller->toggleShortcut = QStringLiteral("Super+Alt+D");
+    f.advance(4.0);
+    tap();
+    EXPECT_EQ(f.controller->notices().current()->title, QStringLiteral("Press Super+Alt+D once to start."));
 }
 
 TEST(DictationControllerTest, DoubleTapDictatesHandsFreeUntilTheNextPress)
