@@ -110,6 +110,9 @@ public:
 
     QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
     {
+        // Given both lengths it takes them: its content is measured only where it is placed.
+        if (p.width && p.height)
+            return {*p.width, *p.height};
         const QSizeF c = ctx.inStack(std::nullopt).size(content(ctx), 0, {p.width, std::nullopt});
         return {p.width.value_or(c.width()), p.height.value_or(c.height())};
     }

@@ -85,10 +85,13 @@ public:
 
     QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
     {
-        // Equal limits on both axes choose the size whatever the child answers: it is
-        // measured only where it is placed.
-        if (m_f.minWidth && m_f.minWidth == m_f.maxWidth && m_f.minHeight && m_f.minHeight == m_f.maxHeight)
-            return {*m_f.minWidth, *m_f.minHeight};
+        // Both limits on an axis given a length choose the frame's length whatever the child
+        // answers (its answer is clamped toward the length, between the limits): where both
+        // axes are so (a page's frame of 0 to infinity, a fixed frame), the child is measured
+        // only where it is placed.
+        const ProposedSize inner = childProposal(p);
+        if (m_f.minWidth && m_f.maxWidth && inner.width && m_f.minHeight && m_f.maxHeight && inner.height)
+            return {*inner.width, *inner.height};
         return settle(p, ctx).size;
     }
 

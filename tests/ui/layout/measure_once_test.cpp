@@ -4,6 +4,7 @@
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
 #include "ui/render/fast_paths.h"
+#include "ui/layout/custom_layout.h"
 
 #include <algorithm>
 #include <functional>
@@ -177,4 +178,54 @@ TEST(MeasureOnce, AChainOfModifiersIsMeasuredOncePerProposal)
         EXPECT_EQ(reads, 2) << name;
         state.endPass();
     }
+}
+
+// A flexible frame with both limits on each axis, and a scroll view, given both lengths take
+// a size their content cannot change: they answer without measuring it (each measurement
+// counted, with nothing kept between them), and still measure it where its answer counts.
+TEST(MeasureOnce, ViewsThatChooseTheirSizeLeaveTheirContentUnmeasured)
+{
+    FastPathScope plain(FastPath::measureOnce, false);
+    const FlexFrame page{.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity};
+    const FlexFrame band{.minWidth = 10, .maxWidth = 20, .minHeight = 10, .maxHeight = 20};
+    const FlexFrame upright{.minWidth = 0, .maxWidth = kInfinity, .maxHeight = kInfinity};
+    const auto framed = [](const FlexFrame& f) { return [f](View v) { return v.frame(f); }; };
+    const auto scrolled = [](View v) { return ScrollView(v); };
+    const struct {
+        const char* name;
+        std::function<View(View)> wrap;
+        ProposedSize proposal;
+        QSizeF size;
+        int measured;
+    } cases[] = {
+        {"page frame", framed(page), {300.0, 200.0}, {300, 200}, 0},
+        {"page frame, nothing offered", framed(page), {0.0, 0.0}, {0, 0}, 0},
+        {"page frame, all offered", framed(page), {kInfinity, kInfinity}, {kInfinity, kInfinity}, 0},
+        {"band below its limits", framed(band), {5.0, 30.0}, {10, 20}, 0},
+        {"band inside them", framed(band), {15.0, 12.0}, {15, 12}, 0},
+        // The content's height of 10 outgrows the 5 offered: it is asked.
+        {"no lower height limit", framed(upright), {300.0, 5.0}, {300, 10}, 1},
+        {"page frame, no height offered", framed(page), {300.0, std::nullopt}, {300, 10}, 1},
+        {"scroll view", scrolled, {300.0, 200.0}, {300, 200}, 0},
+        {"scroll view, no height offered", scrolled, {300.0, std::nullopt}, {300, 10}, 1},
+    };
+    for (const auto& c : cases) {
+        int calls = 0;
+        Runtime rt;
+        rt.beginPass();
+        const LayoutContext ctx(rt, std::make_shared<Environment>());
+        // (Compared length by length: QSizeF's fuzzy comparison tells no infinity equal.)
+        const QSizeF size = ctx.size(c.wrap(counted(&calls)), 0, c.proposal);
+        EXPECT_EQ(size.width(), c.size.width()) << c.name;
+        EXPECT_EQ(size.height(), c.size.height()) << c.name;
+        EXPECT_EQ(calls, c.measured) << c.name;
+        rt.endPass();
+    }
+    // Placed, the content is measured and set in the frame.
+    int calls = 0;
+    Runtime rt;
+    const Placed root = layoutRoot(counted(&calls).frame(page), QRectF(0, 0, 300, 200), rt, Environment{});
+    EXPECT_GE(calls, 1);
+    ASSERT_EQ(root.children.size(), 1u);
+    EXPECT_EQ(root.children.front().frame, QRectF(0, 95, 300, 10));
 }
