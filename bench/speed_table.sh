@@ -220,6 +220,9 @@ tray_rows() {
   shown() { printf '%s MB (PSS %s, anonymous %s)' "$(num "$1" 1)" "$(num "$2" 1)" "$(num "$3" 1)"; }
   read -r rss pss anon <<<"$(memory "5 s after the start")"
   emit "memory in the tray at start, 50,000 dictations$engine" "<= 60 MB" "$(shown "$rss" "$pss" "$anon")" "$bare" "$at"
+  # After the celebrations' first check (20 s), and the card it may show.
+  read -r rss pss anon <<<"$(memory "30 s after the start")"
+  emit "memory in the tray 30 s after the start, 50,000$engine" "<= 60 MB" "$(shown "$rss" "$pss" "$anon")" "$bare" "$at"
   last="$(grep 'after the dictation' "$logs/$name.out" | tail -1 | sed 's/^\[idle-memory\] *//; s/ *RSS.*//')"
   read -r rss pss anon <<<"$(memory "${last:-none}")"
   emit "memory in the tray ${last:-after a dictation}, 50,000$engine" "<= 60 MB" "$(shown "$rss" "$pss" "$anon")" "$bare" "$at"

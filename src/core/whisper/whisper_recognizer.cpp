@@ -212,7 +212,8 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
             if (users > 0 || clock.uptime() < lastUse + mappedSeconds)
                 return;
         }
-        unmapUnused();
+        if (unmapUnused())
+            FreedHeap::giveBack(); // what the decodes freed, in their threads' arenas
     }
 
     // The weights' pages out of the process while no recognition uses them. The engine
