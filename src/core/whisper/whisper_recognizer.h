@@ -14,11 +14,10 @@ namespace tovik::whisper {
 // The on-device recognizer over a Whisper checkpoint. The checkpoint is loaded on first use
 // or by prepare() and then kept; its weights are file pages, mapped into the process while
 // dictations follow each other and taken out of it (left in the page cache, from where the
-// next press maps them again) once none has used them for `mappedSeconds`, and right after a
-// prepareInBackground(); what the decodes freed and the code they ran go after `idleSeconds`.
-// A live recognition transcribes each
-// finished stretch of speech while the user goes on talking, so that the release waits only
-// for the last one. The languages are the checkpoint's; no permission is needed.
+// next press maps them again) once none has used them for `mappedSeconds`, with the heap the
+// decodes freed, and right after a prepareInBackground(); the code they ran goes after
+// `idleSeconds`. A live recognition transcribes each finished stretch of speech while the user
+// goes on talking, so that the release waits only for the last one. The languages are the checkpoint's; no permission is needed.
 class WhisperRecognizer final : public SpeechRecognizer {
 public:
     // The checkpoint to use now, or none when no model is on this computer.
