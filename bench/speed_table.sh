@@ -2,7 +2,7 @@
 # The speed table in one run: builds what its rows need, runs each row's benchmark with the
 # reference that benchmark prints beside it, and prints one markdown table (row, target,
 # figure, reference, the machine's load when the row's run began). Rows that say one core
-# run pinned on core 1 (`taskset -c 1`); the others, and the builds, run on cores 2-12.
+# run pinned on core 1 (`taskset -c 1`); the others, and the builds, run on cores 2-12 (see below).
 #
 # Usage: bench/speed_table.sh [--rows a,b,...] [--skip a,b,...] [--rounds R] [--tray-minutes N]
 #                             [--no-build] [--list]
@@ -14,14 +14,15 @@
 #   --no-build      use what the build folder holds
 # TOVIK_BUILD_DIR names the build folder (default build/); the logs and the table are kept in
 # <build>/speed-table/. TOVIK_SEEN_CORES names the two cores of the rows seen from outside
-# (the page switches, the window's opening; default 0,1). Without a display the run starts
-# its own (Xvfb and a session bus).
+# (the page switches, the window's opening; default 0,1), TOVIK_BENCH_CORES those of the other
+# rows and the builds (default 2-12). Without a display the run starts its own (Xvfb and a
+# session bus).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TOVIK_BUILD_DIR:-$here/build}"
 logs="$build/speed-table"
 pinned=(taskset -c 1)
-unpinned=(taskset -c 2-12)
+unpinned=(taskset -c "${TOVIK_BENCH_CORES:-2-12}")
 
 # Row, what it needs built, what runs it (one run may serve several rows).
 rows_table=(
@@ -36,6 +37,7 @@ rows_table=(
   "first-pocketsphinx|bench_whisper_release|first_pocketsphinx"
   "window-memory|bench_history_memory|window_memory"
   "window-memory-seen|tovik idle_memory make_history|window_memory_seen"
+  "window-memory-whisper|tovik idle_memory make_history tovik-fetch-model|window_memory_whisper"
   "search-keystroke|bench_history_page|search_keystroke"
   "search-seen|tovik make_history bench_search_keystroke_seen bare_qt_search|search_seen"
   "search-phrase|bench_history_store|search_phrase"
@@ -218,6 +220,9 @@ tray_rows() {
   shown() { printf '%s MB (PSS %s, anonymous %s)' "$(num "$1" 1)" "$(num "$2" 1)" "$(num "$3" 1)"; }
   read -r rss pss anon <<<"$(memory "5 s after the start")"
   emit "memory in the tray at start, 50,000 dictations$engine" "<= 60 MB" "$(shown "$rss" "$pss" "$anon")" "$bare" "$at"
+  # After the celebrations' first check (20 s), and the card it may show.
+  read -r rss pss anon <<<"$(memory "30 s after the start")"
+  emit "memory in the tray 30 s after the start, 50,000$engine" "<= 60 MB" "$(shown "$rss" "$pss" "$anon")" "$bare" "$at"
   last="$(grep 'after the dictation' "$logs/$name.out" | tail -1 | sed 's/^\[idle-memory\] *//; s/ *RSS.*//')"
   read -r rss pss anon <<<"$(memory "${last:-none}")"
   emit "memory in the tray ${last:-after a dictation}, 50,000$engine" "<= 60 MB" "$(shown "$rss" "$pss" "$anon")" "$bare" "$at"
@@ -315,20 +320,46 @@ run_window_memory_seen() {
   local at
   at="$(load)"
   run_logged window-memory-seen "${unpinned[@]}" "$here/bench/window_memory.sh" "$build" 50000
-  local out="$logs/window-memory-seen.out"
-  step() { awk -v at="$1" 'index($0, at) { for (i = 1; i <= NF; i++) { if ($i == "RSS") r = $(i + 1); if ($i == "anonymous") a = $(i + 1) } print r, a; exit }' "$out"; }
-  worst() { grep "$1" "$out" | awk '{ for (i = 1; i <= NF; i++) { if ($i == "RSS") r = $(i + 1); if ($i == "anonymous") a = $(i + 1) } print r, a }' | sort -g | tail -1; }
-  local rss anon bare_rss bare_anon
-  read -r bare_rss bare_anon <<<"$(step 'a bare Qt 6 program')"
-  local bare="a bare Qt 6 program on the same desktop: RSS $(num "$bare_rss" 1) MB (anonymous $(num "$bare_anon" 1))"
-  read -r rss anon <<<"$(worst '\] after ')"
-  emit "window open over 50,000, after every page (seen), worst" "<= 150 MiB" "RSS $(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
-  read -r rss anon <<<"$(worst 'searched')"
-  emit "window open over 50,000, after three searches (seen), worst" "<= 150 MiB" "RSS $(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
-  read -r rss anon <<<"$(step 'Insights after the searches')"
-  emit "window open over 50,000, another page after the searches (seen)" "<= 150 MiB" "RSS $(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
-  read -r rss anon <<<"$(step 'a minute after the close')"
-  emit "over 50,000, a minute after the window's close (seen)" "<= 80 MiB" "RSS $(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
+  window_rows window-memory-seen "(seen)" "$at"
+}
+
+# The same out of QA mode after a real dictation with the default Whisper model (downloaded
+# first): the recording played into the desktop's microphone while the key is held, the window
+# opened 2 s after the text, while the engine that made it is still loaded.
+run_window_memory_whisper() {
+  local at folder
+  at="$(load)"
+  folder="$("$build/tools/tovik-fetch-model" openai/whisper-base.en 2>/dev/null)" || { echo "speed_table: no Whisper model" >&2; return; }
+  TOVIK_ON_DEVICE_MODEL="$folder" run_logged window-memory-whisper "${unpinned[@]}" "$here/bench/window_memory.sh" --real "$build" 50000
+  local out="$logs/window-memory-whisper.out" rss anon
+  read -r rss anon <<<"$(window_step "$out" 'after a real dictation')"
+  emit "over 50,000, 2 s after a real dictation, Whisper base.en (seen)" "" "RSS $(num "$rss" 1) MB (anonymous $(num "$anon" 1))" \
+    "$(window_bare "$out")" "$at"
+  window_rows window-memory-whisper "after a real dictation, Whisper base.en (seen)" "$at"
+}
+
+# RSS and the anonymous part of the first step of window_memory.sh's log $1 that names $2.
+window_step() { awk -v at="$2" 'index($0, at) { for (i = 1; i <= NF; i++) { if ($i == "RSS") r = $(i + 1); if ($i == "anonymous") a = $(i + 1) } print r, a; exit }' "$1"; }
+# The same of the steps matching the pattern $2, the largest.
+window_worst() { grep "$2" "$1" | awk '{ for (i = 1; i <= NF; i++) { if ($i == "RSS") r = $(i + 1); if ($i == "anonymous") a = $(i + 1) } print r, a }' | sort -g | tail -1; }
+window_bare() {
+  local bare_rss bare_anon
+  read -r bare_rss bare_anon <<<"$(window_step "$1" 'a bare Qt 6 program')"
+  echo "a bare Qt 6 program on the same desktop: RSS $(num "$bare_rss" 1) MB (anonymous $(num "$bare_anon" 1))"
+}
+
+# The goals' rows of a window_memory.sh run: its log's name, what the labels add, the load.
+window_rows() {
+  local out="$logs/$1.out" label="$2" at="$3" rss anon bare
+  bare="$(window_bare "$out")"
+  read -r rss anon <<<"$(window_worst "$out" '\] after ')"
+  emit "window open over 50,000, after every page $label, worst" "<= 150 MiB" "RSS $(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
+  read -r rss anon <<<"$(window_worst "$out" 'searched')"
+  emit "window open over 50,000, after three searches $label, worst" "<= 150 MiB" "RSS $(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
+  read -r rss anon <<<"$(window_step "$out" 'Insights after the searches')"
+  emit "window open over 50,000, another page after the searches $label" "<= 150 MiB" "RSS $(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
+  read -r rss anon <<<"$(window_step "$out" 'a minute after the close')"
+  emit "over 50,000, a minute after the window's close $label" "<= 80 MiB" "RSS $(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
 }
 
 # The History search keystroke over 100,000 seen from outside on two cores: keys typed through

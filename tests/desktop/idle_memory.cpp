@@ -29,6 +29,11 @@
 // second launch, closed, and the figures a minute after the close.
 // Usage: run_desktop.sh build/tests/desktop/idle_memory build/src/app/tovik --real
 //          <make_history executable> <16 kHz mono WAV> [dictations] [minutes]
+//
+// With --real-window: the same start and dictation out of QA mode, then, 2 s after the
+// dictation (the engine that made it still loaded), the window's walk of --window.
+// Usage: run_desktop.sh build/tests/desktop/idle_memory build/src/app/tovik --real-window
+//          <make_history executable> <16 kHz mono WAV> [dictations]
 
 #include "app/pipeline/qa_audio.h"
 #include "core/brand/qa_harness.h"
@@ -304,6 +309,57 @@ void closeWindow(unsigned long window)
     XCloseDisplay(dpy);
 }
 
+// The window opened as a launcher opens it (a second `tovik --show-window`), every page of the
+// sidebar clicked in turn, three History searches typed, another page, the window closed
+// through the window manager: resident memory at each step. Why it could not go on, if it
+// could not.
+std::optional<QString> walkWindow(const QString& tovik, qint64 pid)
+{
+    X11 x;
+    Pointer pointer;
+    QProcess::execute(tovik, {QStringLiteral("--show-window")});
+    if (!waitFor([&] { return x.windowOf(pid).has_value() && shownAt(pid, QStringLiteral("Insights")); }, 60))
+        return QStringLiteral("the window did not open");
+    pause(10);
+    printStep(QStringLiteral("window open, 10 s"), pid);
+    const QStringList pages = {QStringLiteral("History"),    QStringLiteral("Insights"),   QStringLiteral("Cabinet"),
+                               QStringLiteral("Dictionary"), QStringLiteral("Snippets"),   QStringLiteral("Style"),
+                               QStringLiteral("Command Mode"), QStringLiteral("Home")};
+    for (const QString& page : pages) {
+        if (!click(pointer, pid, page))
+            return QStringLiteral("no sidebar row ") + page;
+        pause(4);
+        printStep(QStringLiteral("after ") + page, pid);
+    }
+    if (!click(pointer, pid, QStringLiteral("History")))
+        return QStringLiteral("no sidebar row History");
+    pause(3);
+    // Words most rows hold: the searches that find the most cost the most.
+    for (const QString& search : {QStringLiteral("the"), QStringLiteral("and"), QStringLiteral("to")}) {
+        if (!click(pointer, pid, QStringLiteral("Search your dictations")))
+            return QStringLiteral("no search field");
+        x.chord({XK_Control_L}, XK_a);
+        type(x, search);
+        pause(4);
+        printStep(QStringLiteral("searched \"") + search + u'"', pid);
+    }
+    pause(25);
+    printStep(QStringLiteral("30 s on the searched History"), pid);
+    if (!click(pointer, pid, QStringLiteral("Insights")))
+        return QStringLiteral("no sidebar row Insights");
+    pause(4);
+    printStep(QStringLiteral("Insights after the searches"), pid);
+    pause(26);
+    printStep(QStringLiteral("Insights, 30 s"), pid);
+    const std::optional<unsigned long> window = x.windowOf(pid);
+    if (!window)
+        return QStringLiteral("the window went");
+    closeWindow(*window);
+    pause(60);
+    printStep(QStringLiteral("a minute after the close"), pid);
+    return std::nullopt;
+}
+
 int runWindow(const QString& tovik, const QString& makeHistory, int count)
 {
     qputenv("TOVIK_DEFAULTS_SUITE", suiteName.toUtf8());
@@ -321,49 +377,8 @@ int runWindow(const QString& tovik, const QString& makeHistory, int count)
     // The celebrations' first check reads the history 20 s after the start.
     pause(30);
     printStep(QStringLiteral("the tray, 30 s after the start"), pid);
-
-    X11 x;
-    Pointer pointer;
-    QProcess::execute(tovik, {QStringLiteral("--show-window")});
-    if (!waitFor([&] { return x.windowOf(pid).has_value() && shownAt(pid, QStringLiteral("Insights")); }, 60))
-        return refuse(QStringLiteral("the window did not open"));
-    pause(10);
-    printStep(QStringLiteral("window open, 10 s"), pid);
-    const QStringList pages = {QStringLiteral("History"),    QStringLiteral("Insights"),   QStringLiteral("Cabinet"),
-                               QStringLiteral("Dictionary"), QStringLiteral("Snippets"),   QStringLiteral("Style"),
-                               QStringLiteral("Command Mode"), QStringLiteral("Home")};
-    for (const QString& page : pages) {
-        if (!click(pointer, pid, page))
-            return refuse(QStringLiteral("no sidebar row ") + page);
-        pause(4);
-        printStep(QStringLiteral("after ") + page, pid);
-    }
-    if (!click(pointer, pid, QStringLiteral("History")))
-        return refuse(QStringLiteral("no sidebar row History"));
-    pause(3);
-    // Words most rows hold: the searches that find the most cost the most.
-    for (const QString& search : {QStringLiteral("the"), QStringLiteral("and"), QStringLiteral("to")}) {
-        if (!click(pointer, pid, QStringLiteral("Search your dictations")))
-            return refuse(QStringLiteral("no search field"));
-        x.chord({XK_Control_L}, XK_a);
-        type(x, search);
-        pause(4);
-        printStep(QStringLiteral("searched \"") + search + u'"', pid);
-    }
-    pause(25);
-    printStep(QStringLiteral("30 s on the searched History"), pid);
-    if (!click(pointer, pid, QStringLiteral("Insights")))
-        return refuse(QStringLiteral("no sidebar row Insights"));
-    pause(4);
-    printStep(QStringLiteral("Insights after the searches"), pid);
-    pause(26);
-    printStep(QStringLiteral("Insights, 30 s"), pid);
-    const std::optional<unsigned long> window = x.windowOf(pid);
-    if (!window)
-        return refuse(QStringLiteral("the window went"));
-    closeWindow(*window);
-    pause(60);
-    printStep(QStringLiteral("a minute after the close"), pid);
+    if (const auto refused = walkWindow(tovik, pid))
+        return refuse(*refused);
     if (!program.isRunning())
         return refuse(QStringLiteral("the program ended during the measurement"));
     return 0;
@@ -380,10 +395,12 @@ void speak(const QString& wav)
 // The tray as a user has it: no QA mode, so the dictation goes the whole microphone road (the
 // recording played into the desktop's microphone while the key is held) over a generated
 // history of `count`; then the window opened by a second launch and closed again.
-int runReal(const QString& tovik, const QString& makeHistory, const QString& wav, int count, int minutes)
+int runReal(const QString& tovik, const QString& makeHistory, const QString& wav, int count, int minutes, bool walk)
 {
     qunsetenv("TOVIK_DEFAULTS_SUITE");
     qunsetenv("TOVIK_QA_AUDIO_DIR");
+    if (walk)
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     if (QProcess::execute(makeHistory, {QStringLiteral("--qa"), QString::number(count)}) != 0)
         return refuse(QStringLiteral("the history could not be made"));
     const QString db = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tovik/")
@@ -405,7 +422,10 @@ int runReal(const QString& tovik, const QString& makeHistory, const QString& wav
     print("5 s after the start", pid);
     // The celebrations' first check reads the history 20 s after the start.
     pause(std::max(0.0, 30.0 - double(sinceStart.elapsed()) / 1000.0));
-    print("30 s after the start", pid);
+    if (walk)
+        printStep(QStringLiteral("the tray, 30 s after the start"), pid);
+    else
+        print("30 s after the start", pid);
 
     X11 x;
     const qint64 before = dictations(db);
@@ -419,6 +439,15 @@ int runReal(const QString& tovik, const QString& makeHistory, const QString& wav
     QElapsedTimer sinceSaved;
     sinceSaved.start();
     pause(2);
+    if (walk) {
+        // The window as a user opens it after a dictation: the engine that made it still loaded.
+        printStep(QStringLiteral("2 s after a real dictation"), pid);
+        if (const auto refused = walkWindow(tovik, pid))
+            return refuse(*refused);
+        if (!program.isRunning())
+            return refuse(QStringLiteral("the program ended during the measurement"));
+        return 0;
+    }
     print("2 s after the dictation", pid);
     for (int half = 1; half <= minutes * 2; ++half) {
         pause(std::max(0.0, half * 30.0 - double(sinceSaved.elapsed()) / 1000.0));
@@ -451,10 +480,11 @@ int main(int argc, char** argv)
     if (argc >= 3 && QByteArray(argv[1]) == "--window" && !tovik::desktop::workFolder().isEmpty())
         return tovik::desktop::runWindow(qEnvironmentVariable("TOVIK_EXECUTABLE"), QString::fromLocal8Bit(argv[2]),
                                          argc > 3 ? QByteArray(argv[3]).toInt() : 50000);
-    if (argc >= 4 && QByteArray(argv[1]) == "--real" && !tovik::desktop::workFolder().isEmpty())
+    const bool walk = argc >= 4 && QByteArray(argv[1]) == "--real-window";
+    if (argc >= 4 && (QByteArray(argv[1]) == "--real" || walk) && !tovik::desktop::workFolder().isEmpty())
         return tovik::desktop::runReal(qEnvironmentVariable("TOVIK_EXECUTABLE"), QString::fromLocal8Bit(argv[2]),
                                        QString::fromLocal8Bit(argv[3]), argc > 4 ? QByteArray(argv[4]).toInt() : 50000,
-                                       argc > 5 ? std::max(0, QByteArray(argv[5]).toInt()) : 5);
+                                       argc > 5 ? std::max(0, QByteArray(argv[5]).toInt()) : 5, walk);
     if (argc < 2 || argc > 3 || tovik::desktop::workFolder().isEmpty()) {
         std::fprintf(stderr, "usage: run_desktop.sh idle_memory <tovik> <16 kHz mono WAV> [minutes]\n");
         return 2;

@@ -301,51 +301,127 @@ void appendUtf8(QByteArray& out, char32_t c)
 
 } // namespace
 
+// The tables stay for as long as the model is loaded, an idle tray's included: each is one
+// block (about 2 MB for the checkpoints' 51,864 tokens and 50,000 merges), where a string and
+// a hash node per token held 10 MB, scattered over the heap.
 struct Tokenizer::Data {
-    // By id: the token's bytes (a vocabulary entry's) or its text in UTF-8 (an added token's).
-    std::vector<QByteArray> bytes;
+    // Every token's bytes end to end: a vocabulary entry's, or an added token's text in UTF-8.
+    // Token `id`'s run from ends[id - 1] (0 for the first) to ends[id]; unknown ids are empty.
+    QByteArray text;
+    std::vector<quint32> ends;
     std::vector<bool> known;
-    // Token texts as the files give them: the vocabulary's in the byte table's characters
-    // (what the merges name), the added tokens' as plain text.
-    QHash<QString, int> vocabIds;
+    // The vocabulary's ids in the order of their bytes, which name them one to one (the byte
+    // table's characters are what the merges name); the few added tokens by their text.
+    std::vector<int> vocabByBytes;
     QHash<QString, int> addedIds;
     // BPE: the id of each single byte, and for a pair of ids its rank and the merged id.
     std::array<int, 256> byteIds{};
     struct Merge {
+        quint64 pair;
         int rank;
         int id;
     };
-    QHash<quint64, Merge> merges;
+    std::vector<Merge> merges; // by pair
     SpecialTokens specials;
     bool multilingual = false;
     QStringList languages;
     QHash<QString, int> languageIds;
 
-    void add(QHash<QString, int>& texts, int id, const QString& text, QByteArray tokenBytes, const char* file)
+    QByteArrayView bytesOf(int id) const
     {
-        if (std::size_t(id) >= bytes.size()) {
-            bytes.resize(std::size_t(id) + 1);
-            known.resize(std::size_t(id) + 1, false);
-        }
-        if (known[id] && bytes[id] != tokenBytes)
-            damaged(file, QStringLiteral("gives two tokens the id %1").arg(id));
-        known[id] = true;
-        bytes[id] = std::move(tokenBytes);
-        texts.insert(text, id);
+        if (id < 0 || std::size_t(id) >= ends.size())
+            return {};
+        const quint32 begin = id == 0 ? 0 : ends[std::size_t(id) - 1];
+        return QByteArrayView(text.constData() + begin, ends[std::size_t(id)] - begin);
+    }
+    int vocabId(QByteArrayView bytes) const
+    {
+        const auto found = std::lower_bound(vocabByBytes.begin(), vocabByBytes.end(), bytes,
+                                            [this](int id, QByteArrayView b) { return bytesOf(id) < b; });
+        return found != vocabByBytes.end() && bytesOf(*found) == bytes ? *found : -1;
+    }
+    int vocabIdOfText(const QString& token) const
+    {
+        const std::optional<QByteArray> bytes = tokenBytes(token);
+        return bytes ? vocabId(*bytes) : -1;
+    }
+    const Merge* merge(int left, int right) const
+    {
+        const quint64 pair = pairKey(left, right);
+        const auto found = std::lower_bound(merges.begin(), merges.end(), pair,
+                                            [](const Merge& m, quint64 p) { return m.pair < p; });
+        return found != merges.end() && found->pair == pair ? &*found : nullptr;
     }
 
     // An added token's text names it before a vocabulary entry's does.
-    int idOf(const QString& text) const { return addedIds.value(text, vocabIds.value(text, -1)); }
+    int idOf(const QString& token) const { return addedIds.value(token, vocabIdOfText(token)); }
     int special(const char* name) const { return idOf(QLatin1String(name)); }
+    void readTokens(const QJsonObject& vocab, const QJsonObject& added);
     void readMerges(QByteArrayView text);
     void readLanguages();
 };
+
+void Tokenizer::Data::readTokens(const QJsonObject& vocab, const QJsonObject& added)
+{
+    // Each entry's bytes into one scratch block first: the files give the ids in any order.
+    struct Entry {
+        int id;
+        quint32 begin, size;
+        bool fromVocab;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(std::size_t(vocab.size() + added.size()));
+    QByteArray scratch;
+    const auto append = [&](int id, QByteArrayView bytes, bool fromVocab) {
+        entries.push_back({id, quint32(scratch.size()), quint32(bytes.size()), fromVocab});
+        scratch.append(bytes);
+    };
+    for (auto entry = vocab.begin(); entry != vocab.end(); ++entry) {
+        const int id = tokenIdValue(entry.value(), vocabFile);
+        const std::optional<QByteArray> bytes = tokenBytes(entry.key());
+        if (!bytes)
+            damaged(vocabFile, QStringLiteral("has a token with a character outside the byte table (id %1)").arg(id));
+        append(id, *bytes, true);
+    }
+    for (auto entry = added.begin(); entry != added.end(); ++entry) {
+        const int id = tokenIdValue(entry.value(), addedTokensFile);
+        append(id, entry.key().toUtf8(), false);
+        addedIds.insert(entry.key(), id);
+    }
+    const auto bytesIn = [&](const Entry& e) { return QByteArrayView(scratch.constData() + e.begin, e.size); };
+    // The vocabulary's entries before the added tokens of the same id.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        if (entries[i].id == entries[i - 1].id && bytesIn(entries[i]) != bytesIn(entries[i - 1]))
+            damaged(entries[i].fromVocab ? vocabFile : addedTokensFile,
+                    QStringLiteral("gives two tokens the id %1").arg(entries[i].id));
+    }
+    const std::size_t count = entries.empty() ? 0 : std::size_t(entries.back().id) + 1;
+    ends.assign(count, 0);
+    known.assign(count, false);
+    text.reserve(scratch.size());
+    std::size_t next = 0;
+    for (std::size_t id = 0; id < count; ++id) {
+        if (next < entries.size() && std::size_t(entries[next].id) == id) {
+            text.append(bytesIn(entries[next]));
+            known[id] = true;
+            while (next < entries.size() && std::size_t(entries[next].id) == id) {
+                if (entries[next].fromVocab)
+                    vocabByBytes.push_back(int(id));
+                ++next;
+            }
+        }
+        ends[id] = quint32(text.size());
+    }
+    std::sort(vocabByBytes.begin(), vocabByBytes.end(), [this](int a, int b) { return bytesOf(a) < bytesOf(b); });
+    vocabByBytes.erase(std::unique(vocabByBytes.begin(), vocabByBytes.end()), vocabByBytes.end());
+}
 
 void Tokenizer::Data::readMerges(QByteArrayView text)
 {
     const ByteTable& table = byteTable();
     for (int b = 0; b < 256; ++b) {
-        const int id = vocabIds.value(QString(QChar(table.characterOf[b])), -1);
+        const int id = vocabIdOfText(QString(QChar(table.characterOf[b])));
         if (id < 0)
             damaged(vocabFile, QStringLiteral("lacks the token of byte %1").arg(b));
         byteIds[b] = id;
@@ -364,17 +440,20 @@ void Tokenizer::Data::readMerges(QByteArrayView text)
         const qsizetype space = line.indexOf(' ');
         if (space <= 0 || space == line.size() - 1 || line.sliced(space + 1).contains(' '))
             damaged(mergesFile, QStringLiteral("has a line %1 that is not two tokens").arg(lineNumber));
-        const QString left = QString::fromUtf8(line.first(space));
-        const QString right = QString::fromUtf8(line.sliced(space + 1));
-        const int leftId = vocabIds.value(left, -1), rightId = vocabIds.value(right, -1);
-        const int mergedId = vocabIds.value(left + right, -1);
+        const std::optional<QByteArray> left = tokenBytes(QString::fromUtf8(line.first(space)));
+        const std::optional<QByteArray> right = tokenBytes(QString::fromUtf8(line.sliced(space + 1)));
+        const int leftId = left ? vocabId(*left) : -1, rightId = right ? vocabId(*right) : -1;
+        const int mergedId = leftId >= 0 && rightId >= 0 ? vocabId(*left + *right) : -1;
         if (leftId < 0 || rightId < 0 || mergedId < 0)
             damaged(mergesFile, QStringLiteral("merges tokens on line %1 that the vocabulary lacks").arg(lineNumber));
-        // The first line of a pair ranks it.
-        if (!merges.contains(pairKey(leftId, rightId)))
-            merges.insert(pairKey(leftId, rightId), {rank, mergedId});
+        merges.push_back({pairKey(leftId, rightId), rank, mergedId});
         ++rank;
     }
+    // The first line of a pair ranks it.
+    std::stable_sort(merges.begin(), merges.end(), [](const Merge& a, const Merge& b) { return a.pair < b.pair; });
+    merges.erase(std::unique(merges.begin(), merges.end(), [](const Merge& a, const Merge& b) { return a.pair == b.pair; }),
+                 merges.end());
+    merges.shrink_to_fit();
 }
 
 // The language tokens follow <|startoftranscript|>: "<|en|>", "<|zh|>", ... up to the
@@ -385,13 +464,13 @@ void Tokenizer::Data::readLanguages()
         languages = {QStringLiteral("en")};
         return;
     }
-    for (int id = specials.startOfTranscript + 1; std::size_t(id) < bytes.size() && known[id]; ++id) {
-        const QByteArray& text = bytes[id];
-        const bool language = text.size() >= 6 && text.size() <= 7 && text.startsWith("<|") && text.endsWith("|>")
-                              && std::all_of(text.begin() + 2, text.end() - 2, [](char c) { return c >= 'a' && c <= 'z'; });
+    for (int id = specials.startOfTranscript + 1; std::size_t(id) < known.size() && known[id]; ++id) {
+        const QByteArrayView token = bytesOf(id);
+        const bool language = token.size() >= 6 && token.size() <= 7 && token.startsWith("<|") && token.endsWith("|>")
+                              && std::all_of(token.begin() + 2, token.end() - 2, [](char c) { return c >= 'a' && c <= 'z'; });
         if (!language)
             break;
-        const QString code = QString::fromLatin1(text.sliced(2, text.size() - 4));
+        const QString code = QString::fromLatin1(token.sliced(2, token.size() - 4));
         languages.append(code);
         languageIds.insert(code, id);
     }
@@ -408,20 +487,12 @@ Tokenizer Tokenizer::load(const QString& folder)
 Tokenizer Tokenizer::fromData(QByteArrayView vocabJson, QByteArrayView addedTokensJson, QByteArrayView merges)
 {
     auto data = std::make_shared<Data>();
-    const QJsonObject vocab = jsonObject(vocabJson, vocabFile);
-    if (vocab.isEmpty())
-        damaged(vocabFile, QStringLiteral("holds no tokens"));
-    for (auto entry = vocab.begin(); entry != vocab.end(); ++entry) {
-        const int id = tokenIdValue(entry.value(), vocabFile);
-        std::optional<QByteArray> bytes = tokenBytes(entry.key());
-        if (!bytes)
-            damaged(vocabFile, QStringLiteral("has a token with a character outside the byte table (id %1)").arg(id));
-        data->add(data->vocabIds, id, entry.key(), std::move(*bytes), vocabFile);
+    {
+        const QJsonObject vocab = jsonObject(vocabJson, vocabFile);
+        if (vocab.isEmpty())
+            damaged(vocabFile, QStringLiteral("holds no tokens"));
+        data->readTokens(vocab, jsonObject(addedTokensJson, addedTokensFile));
     }
-    const QJsonObject added = jsonObject(addedTokensJson, addedTokensFile);
-    for (auto entry = added.begin(); entry != added.end(); ++entry)
-        data->add(data->addedIds, tokenIdValue(entry.value(), addedTokensFile), entry.key(), entry.key().toUtf8(),
-                  addedTokensFile);
 
     SpecialTokens& s = data->specials;
     s.endOfText = data->special("<|endoftext|>");
@@ -440,7 +511,7 @@ Tokenizer Tokenizer::fromData(QByteArrayView vocabJson, QByteArrayView addedToke
     if (s.startOfTranscript < 0)
         damaged(addedTokensFile, QStringLiteral("lacks the token <|startoftranscript|>"));
 
-    data->multilingual = int(data->bytes.size()) >= multilingualSize;
+    data->multilingual = int(data->ends.size()) >= multilingualSize;
     data->readLanguages();
     if (!merges.isEmpty())
         data->readMerges(merges);
@@ -457,8 +528,8 @@ QString Tokenizer::decode(std::span<const int> ids) const
         return {};
     QByteArray text;
     for (int id : ids) {
-        if (id >= 0 && id < m_data->specials.endOfText && std::size_t(id) < m_data->bytes.size())
-            text.append(m_data->bytes[id]);
+        if (id >= 0 && id < m_data->specials.endOfText)
+            text.append(m_data->bytesOf(id));
     }
     return decodeReplacing(text);
 }
@@ -467,13 +538,13 @@ QByteArray Tokenizer::bytes(int id) const
 {
     if (!m_data)
         return {};
-    return id >= 0 && std::size_t(id) < m_data->bytes.size() ? m_data->bytes[id] : QByteArray();
+    return m_data->bytesOf(id).toByteArray();
 }
 
 std::vector<int> Tokenizer::encode(const QString& text) const
 {
     std::vector<int> ids;
-    if (!m_data || m_data->merges.isEmpty())
+    if (!m_data || m_data->merges.empty())
         return ids;
     const QList<uint> wide = text.toUcs4();
     const std::u32string characters(wide.begin(), wide.end());
@@ -493,8 +564,8 @@ std::vector<int> Tokenizer::encode(const QString& text) const
             int bestRank = -1, bestId = -1;
             int left = -1, right = -1;
             for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-                const auto merge = m_data->merges.constFind(pairKey(parts[i], parts[i + 1]));
-                if (merge != m_data->merges.cend() && (bestRank < 0 || merge->rank < bestRank)) {
+                const Data::Merge* merge = m_data->merge(parts[i], parts[i + 1]);
+                if (merge && (bestRank < 0 || merge->rank < bestRank)) {
                     bestRank = merge->rank;
                     bestId = merge->id;
                     left = parts[i];
@@ -529,7 +600,7 @@ std::optional<int> Tokenizer::tokenId(QStringView token) const
 
 int Tokenizer::size() const
 {
-    return m_data ? int(m_data->bytes.size()) : 0;
+    return m_data ? int(m_data->ends.size()) : 0;
 }
 
 const SpecialTokens& Tokenizer::specials() const

@@ -91,14 +91,15 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
     Load load;
     Languages languages;
     double idleSeconds = 0;
+    double mappedSeconds = 0;
 
     std::mutex loading; // one load at a time; held across the load itself
     mutable std::mutex mutex;
     std::shared_ptr<const WhisperEngine> engine;
     // The checkpoint it was loaded from, as it was then (stamp()).
     QString engineStamp;
-    // Whether the engine's weights are mapped into the process (from its first use to the
-    // idle release).
+    // Whether the engine's weights are mapped into the process (from a use to `mappedSeconds`
+    // after the last one).
     bool resident = false;
     int users = 0;
     // A prepareInBackground() under way.
@@ -111,6 +112,7 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
     int decodes = 0;
     std::condition_variable decodeEnded;
     double lastUse = 0;
+    Timer unmap;
     Timer release;
     mutable std::map<QString, QStringList> languagesByPath;
     // The checkpoint that failed to load, as it was then: it is not tried again (the engine
@@ -197,8 +199,21 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
     // Called with the mutex held.
     void scheduleRelease()
     {
+        unmap.cancel();
+        unmap = releaseWhenIdle(mappedSeconds, weak_from_this(), &State::unmapIfIdle);
         release.cancel();
         release = releaseWhenIdle(idleSeconds, weak_from_this(), &State::releaseIfIdle);
+    }
+
+    void unmapIfIdle(const Clock& clock)
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (users > 0 || clock.uptime() < lastUse + mappedSeconds)
+                return;
+        }
+        if (unmapUnused())
+            FreedHeap::giveBack(); // what the decodes freed, in their threads' arenas
     }
 
     // The weights' pages out of the process while no recognition uses them. The engine
@@ -234,10 +249,16 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
                 resident = false;
             }
         }
+        bool kept = false;
+        {
+            std::lock_guard lock(mutex);
+            kept = users == 0 && engine;
+        }
         if (dropped) {
             dropped.reset();
             FreedHeap::giveBack();
-        } else if (unmapUnused()) {
+        } else if (kept) {
+            unmapUnused();
             FreedHeap::giveBack(); // what the last decodes held
         } else {
             return;
@@ -434,13 +455,15 @@ private:
 
 } // namespace
 
-WhisperRecognizer::WhisperRecognizer(Locate locate, Load load, Languages languages, double idleSeconds)
+WhisperRecognizer::WhisperRecognizer(Locate locate, Load load, Languages languages, double idleSeconds,
+                                     double mappedSeconds)
     : m_state(std::make_shared<State>())
 {
     m_state->locate = std::move(locate);
     m_state->load = std::move(load);
     m_state->languages = std::move(languages);
     m_state->idleSeconds = idleSeconds;
+    m_state->mappedSeconds = std::min(mappedSeconds, idleSeconds);
 }
 
 WhisperRecognizer::~WhisperRecognizer()
@@ -451,6 +474,7 @@ WhisperRecognizer::~WhisperRecognizer()
             m_preparer.join();
     }
     std::lock_guard lock(m_state->mutex);
+    m_state->unmap.cancel();
     m_state->release.cancel();
 }
 

@@ -14,10 +14,10 @@ namespace tovik::whisper {
 // The on-device recognizer over a Whisper checkpoint. The checkpoint is loaded on first use
 // or by prepare() and then kept; its weights are file pages, mapped into the process while
 // dictations follow each other and taken out of it (left in the page cache, from where the
-// next press maps them again) once none has used them for `idleSeconds`, and right after a
-// prepareInBackground(). A live recognition transcribes each
-// finished stretch of speech while the user goes on talking, so that the release waits only
-// for the last one. The languages are the checkpoint's; no permission is needed.
+// next press maps them again) once none has used them for `mappedSeconds`, with the heap the
+// decodes freed, and right after a prepareInBackground(); the code they ran goes after
+// `idleSeconds`. A live recognition transcribes each finished stretch of speech while the user
+// goes on talking, so that the release waits only for the last one. The languages are the checkpoint's; no permission is needed.
 class WhisperRecognizer final : public SpeechRecognizer {
 public:
     // The checkpoint to use now, or none when no model is on this computer.
@@ -27,9 +27,13 @@ public:
 
     // Two minutes, as the pocketsphinx decoders: a reload would land on a press.
     static constexpr double defaultIdleSeconds = 120;
+    // Mapping the weights in again is a page-table fill from the page cache (14 ms for base.en's
+    // 187 MB) on the stream's worker while the user speaks; held for two minutes they made a
+    // window opened after a dictation 190 MB bigger.
+    static constexpr double defaultMappedSeconds = 10;
 
     explicit WhisperRecognizer(Locate locate, Load load = loadEngine, Languages languages = folderLanguages,
-                               double idleSeconds = defaultIdleSeconds);
+                               double idleSeconds = defaultIdleSeconds, double mappedSeconds = defaultMappedSeconds);
     ~WhisperRecognizer() override;
 
     // Whether a checkpoint is on this computer.

@@ -244,6 +244,8 @@ TEST(Tokenizer, ReadsSpecialsAndLanguagesByName)
     english.added.insert(QStringLiteral("<|en|>"), 350);
     english.specials(300, whisperSpecialNames);
     english.added.insert(QStringLiteral("<|nospeech|>"), 400);
+    // The checkpoints list the end of text in both files, under one id.
+    english.added.insert(QStringLiteral("<|endoftext|>"), 300);
     const Tokenizer englishOnly = english.make();
     const SpecialTokens expected{300, 301, 302, 303, 304, 305, 400, 307, 308};
     EXPECT_EQ(englishOnly.specials(), expected);

@@ -298,10 +298,18 @@ TEST(WhisperRecognizer, KeepsTheWeightsMappedBetweenDictationsAndUnmapsThemWhenI
         live->finish();
     }
     EXPECT_EQ(rig.engine->unmaps, 0);
-    rig.clock.advance(WhisperRecognizer::defaultIdleSeconds + 1);
+    // A dictation soon after finds them mapped.
+    rig.clock.advance(WhisperRecognizer::defaultMappedSeconds - 1);
+    rig.recognizer.startLive(QStringLiteral("en-US"))->finish();
+    rig.clock.advance(WhisperRecognizer::defaultMappedSeconds - 1);
+    EXPECT_TRUE(rig.recognizer.resident()) << "the wait starts again at each dictation's end";
+    rig.clock.advance(2);
     EXPECT_FALSE(rig.recognizer.resident());
     EXPECT_TRUE(rig.recognizer.loaded());
     EXPECT_EQ(rig.engine->unmaps, 1);
+    rig.clock.advance(WhisperRecognizer::defaultIdleSeconds + 1);
+    EXPECT_EQ(rig.engine->unmaps, 1) << "the idle release finds them out already";
+    EXPECT_TRUE(rig.recognizer.loaded());
     // The next dictation maps them in again before it decodes; the checkpoint is not loaded again.
     const int maps = rig.engine->maps;
     rig.recognizer.startLive(QStringLiteral("en-US"))->finish();
