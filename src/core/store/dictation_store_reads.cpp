@@ -277,8 +277,8 @@ Slice<Record> newestSlice(Connection& c, const RecordCoding<Record>& coding, con
 }
 
 // The test of a row against a search, one value bound for each text: LIKE where the search
-// holds a wildcard, else the plain test of the same answer (FoldedContains), which skips
-// along a long text rather than trying a match at each of its characters.
+// holds a wildcard, else the plain test of the same answer (FoldedContains), which spares a
+// long text LIKE's general matching at each place the search's first character is met.
 QByteArray matchAnyOf(const SearchedTexts& texts, bool literal)
 {
     QByteArray sql = "(";
