@@ -6,7 +6,8 @@
 //
 // The search goes through the trigram index; the shell runs both the plain LIKE scan
 // (shellSearchWord, the search before the index) and our indexed SQL
-// (shellSearchWordIndexed). The goal for the search is under 20 ms at 100,000 rows.
+// (shellSearchWordIndexed), with LIKE as the test of each candidate where we run our own
+// (the shell does not have it). The goal for the search is under 20 ms at 100,000 rows.
 // Beside the rare word: a common word (a page of 50 of its many rows), common words in a
 // rare order, and a two-letter search, which has no trigram and scans: whole, and to its
 // first answer (one slice of rows), as the history page shows it while typing.

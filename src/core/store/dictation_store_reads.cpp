@@ -276,9 +276,22 @@ Slice<Record> newestSlice(Connection& c, const RecordCoding<Record>& coding, con
     return slice;
 }
 
+// The test of a row against a search, one value bound for each text: LIKE where the search
+// holds a wildcard, else the plain test of the same answer (FoldedContains), which spares a
+// long text LIKE's general matching at each place the search's first character is met.
+QByteArray matchAnyOf(const SearchedTexts& texts, bool literal)
+{
+    QByteArray sql = "(";
+    for (const char* text : texts) {
+        const QByteArray column = QByteArray(R"(")") + text + '"';
+        sql += (sql.size() > 1 ? " OR " : "") + (literal ? R"("folded_contains"()" + column + ", ?)" : column + " LIKE ?");
+    }
+    return sql + ")";
+}
+
 template <class Record>
-QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding, const char* matchAny,
-                           const SearchedTexts& texts, int limit, const std::optional<QString>& search,
+QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding, const SearchedTexts& texts,
+                           int limit, const std::optional<QString>& search,
                            const std::function<void(const QList<Record>&)>& soFar)
 {
     const QByteArray newest = R"( ORDER BY "createdAt" DESC LIMIT ?)";
@@ -286,7 +299,9 @@ QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding
     if (!text)
         return readStoppingWhenCancelled(db, [&](Connection& c) { return fetch(c, coding, newest, {qint64(limit)}); });
     // The user's text is bound as a value; "%" and "_" in it keep their LIKE meaning.
-    const QString pattern = QLatin1Char('%') + *text + QLatin1Char('%');
+    const bool literal = !text->contains(QLatin1Char('%')) && !text->contains(QLatin1Char('_'));
+    const QByteArray matchAny = matchAnyOf(texts, literal);
+    const QString pattern = literal ? *text : QLatin1Char('%') + *text + QLatin1Char('%');
     const auto trigrams = HistorySearch::trigramQuery(*text);
     if (limit <= 0)
         return {};
@@ -314,8 +329,6 @@ QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding
 }
 
 // The texts a search looks in.
-constexpr const char* dictationTexts = R"(("insertedText" LIKE ? OR "rawText" LIKE ? OR "cleanedText" LIKE ?))";
-constexpr const char* commandTexts = R"(("instruction" LIKE ? OR "selectedText" LIKE ? OR "resultText" LIKE ?))";
 constexpr SearchedTexts dictationColumns{"insertedText", "rawText", "cleanedText"};
 constexpr SearchedTexts commandColumns{"instruction", "selectedText", "resultText"};
 
@@ -324,25 +337,25 @@ constexpr SearchedTexts commandColumns{"instruction", "selectedText", "resultTex
 QList<DictationRecord> DictationStore::recent(int limit, const std::optional<QString>& search,
                                               const SoFar<DictationRecord>& soFar)
 {
-    return searchNewest(*m_db, dictationCoding(), dictationTexts, dictationColumns, limit, search, soFar);
+    return searchNewest(*m_db, dictationCoding(), dictationColumns, limit, search, soFar);
 }
 
 QList<CommandRecord> DictationStore::recentCommands(int limit, const std::optional<QString>& search,
                                                     const SoFar<CommandRecord>& soFar)
 {
-    return searchNewest(*m_db, commandCoding(), commandTexts, commandColumns, limit, search, soFar);
+    return searchNewest(*m_db, commandCoding(), commandColumns, limit, search, soFar);
 }
 
 QList<DictationRecord> DictationStore::recentListed(int limit, const std::optional<QString>& search,
                                                     const SoFar<DictationRecord>& soFar)
 {
-    return searchNewest(*m_db, dictationListCoding(), dictationTexts, dictationColumns, limit, search, soFar);
+    return searchNewest(*m_db, dictationListCoding(), dictationColumns, limit, search, soFar);
 }
 
 QList<CommandRecord> DictationStore::recentCommandsListed(int limit, const std::optional<QString>& search,
                                                           const SoFar<CommandRecord>& soFar)
 {
-    return searchNewest(*m_db, commandListCoding(), commandTexts, commandColumns, limit, search, soFar);
+    return searchNewest(*m_db, commandListCoding(), commandColumns, limit, search, soFar);
 }
 
 QList<DictationRecord> DictationStore::recentForInsights(int limit)

@@ -1,5 +1,6 @@
 #include "core/store/sqlite_connection.h"
 
+#include "core/store/folded_contains.h"
 #include "core/store/sqlite_error.h"
 
 #include <QFile>
@@ -40,6 +41,8 @@ std::unique_ptr<Connection> Connection::open(const QString& path)
     // A deleted dictation's bytes are overwritten, not merely marked free, whatever the
     // library's default.
     connection->execute("PRAGMA secure_delete = ON");
+    if (const int defined = FoldedContains::define(db); defined != SQLITE_OK)
+        throw SqliteError(defined, QString::fromUtf8(sqlite3_errmsg(db)));
     return connection;
 }
 

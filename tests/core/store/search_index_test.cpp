@@ -210,6 +210,56 @@ struct RandomHistory {
     }
 };
 
+// The test a search without wildcards runs on each text answers as LIKE does: random texts
+// of the characters where the two could part (long enough that the test skips along them),
+// each searched for pieces of itself with their case flipped and for random needles; and a
+// NUL, where LIKE stops reading, and NULL.
+TEST(HistorySearchIndex, TheTestOfATextAnswersAsLike)
+{
+    RandomHistory h;
+    auto c = Connection::open({});
+    const auto expectLike = [&c](const SqlValue& text, const SqlValue& needle) {
+        auto statement = c->cached("SELECT folded_contains(?1, ?2), ?1 LIKE '%' || ?2 || '%'");
+        statement.bindAll({text, needle});
+        ASSERT_TRUE(statement.step());
+        const auto shown = [](const SqlValue& v) {
+            return std::holds_alternative<QString>(v) ? std::get<QString>(v).toStdString() : std::string("NULL");
+        };
+        if (statement.isNull(1))
+            EXPECT_TRUE(statement.isNull(0)) << shown(text) << " / " << shown(needle);
+        else
+            EXPECT_EQ(statement.int64(0), statement.int64(1)) << shown(text) << " / " << shown(needle);
+    };
+    const auto withoutWildcards = [&h](int shortest, int longest) {
+        QString text = h.text(shortest, longest);
+        text.remove(QLatin1Char('%')).remove(QLatin1Char('_'));
+        return text;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const QString text = withoutWildcards(0, 60);
+        QString needle = withoutWildcards(1, 4);
+        if (i % 2 && !text.isEmpty()) {
+            const int from = int(h.random.bounded(text.size()));
+            needle = text.mid(from, 1 + int(h.random.bounded(12)));
+            for (QChar& ch : needle)
+                if (ch.unicode() < 128 && h.random.bounded(2) == 0)
+                    ch = ch.isUpper() ? ch.toLower() : ch.toUpper();
+        }
+        expectLike(text, needle);
+    }
+    const QString nul(QChar(0));
+    for (const auto& [text, needle] : std::initializer_list<std::pair<SqlValue, SqlValue>>{
+             {QStringLiteral("send it") + nul + QStringLiteral("then"), QStringLiteral("then")},
+             {QStringLiteral("send it") + nul + QStringLiteral("then"), QStringLiteral("IT")},
+             {QStringLiteral("send it"), QStringLiteral("it") + nul + QStringLiteral("x")},
+             {QStringLiteral("aaab"), QStringLiteral("AAB")},
+             {QStringLiteral("ab"), QStringLiteral("abc")},
+             {std::monostate{}, QStringLiteral("a")},
+             {QStringLiteral("a"), std::monostate{}},
+         })
+        expectLike(text, needle);
+}
+
 TEST(HistorySearchIndex, FindsExactlyWhatTheScanFindsThroughEveryWrite)
 {
     RandomHistory h;
