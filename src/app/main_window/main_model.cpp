@@ -31,16 +31,17 @@ void MainModel::forgetPagesLeftLater()
     // Marked at the switch: what the pages shown since draw or lay out is used after it and stays.
     const quint64 images = ui::ImageCache::mark();
     const size_t blurs = ui::blur_cache::mark();
-    const quint64 layouts = ui::TextLayout::mark();
     const std::weak_ptr<const void> life = m_life;
     m_pageAway.cancel();
-    m_pageAway = Clock::current().after(kHistoryKeptAway, [life, images, blurs, layouts] {
-        MainThread::post([life, images, blurs, layouts] {
+    // The pages' shaped texts stay while the window is open (it forgets them when it closes):
+    // shaped again on every return, they were a quarter of a switch's main thread, and they
+    // hold a few MB.
+    m_pageAway = Clock::current().after(kHistoryKeptAway, [life, images, blurs] {
+        MainThread::post([life, images, blurs] {
             if (life.expired())
                 return;
             ui::ImageCache::forgetUnusedSince(images);
             ui::blur_cache::forgetUnusedSince(blurs);
-            ui::TextLayout::forgetUnusedSince(layouts);
             FreedHeap::giveBack();
         });
     });
