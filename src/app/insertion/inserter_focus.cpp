@@ -105,6 +105,8 @@ Inserter::Target Inserter::judgeFocus()
         nudgeAccessibility(*front);
     AXElementRef element = m_services.accessibility.focusedElement();
     const bool late = !element && m_services.accessibility.focusReadLate();
+    if (late)
+        Log::info(QStringLiteral("Focus read: the accessibility answers came too late"));
     if (!element && front)
         element = attribute<AXElementRef>(m_services.accessibility.applicationElement(front->pid), N::focusedUIElement)
                       .value_or(nullptr);
@@ -334,8 +336,10 @@ bool Inserter::focusMoved(const std::optional<Target>& from, const Target& to)
         return false;
     if (from->pid != to.pid)
         return true;
+    // A first read that got no answer in time (a loaded machine) tells nothing of where the
+    // focus was: the editor found at the end is no move.
     if (!from->element)
-        return to.element != nullptr;
+        return to.element != nullptr && !from->unanswered;
     if (!to.element)
         return true;
     return !from->element->equals(*to.element);

@@ -273,6 +273,10 @@ TEST(FocusInspection, FocusMovedComparesProcessesAndElements)
     EXPECT_TRUE(Inserter::focusMoved(target(1, a), target(1, b)));
     EXPECT_TRUE(Inserter::focusMoved(target(1, a), target(2, a)));
     EXPECT_TRUE(Inserter::focusMoved(target(std::nullopt, a), target(1, a)));
+    Inserter::Target unanswered = target(1, nullptr);
+    unanswered.unanswered = true;
+    EXPECT_FALSE(Inserter::focusMoved(unanswered, target(1, a))) << "a read that came too late is no move";
+    EXPECT_TRUE(Inserter::focusMoved(unanswered, target(2, a)));
     EXPECT_TRUE(Inserter::focusMoved(target(1, nullptr), target(1, a)));
     EXPECT_FALSE(Inserter::focusMoved(target(1, nullptr), target(1, nullptr)));
     EXPECT_TRUE(Inserter::focusMoved(target(1, a), target(1, nullptr)));
