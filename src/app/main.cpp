@@ -33,7 +33,8 @@ int handTrigger(const char* word)
     // When the desktop ran the binding, ahead of the word: a tap stays a tap however late this
     // start and the running copy's read of it come.
     if (const auto pressedAt = tovik::platform::processStartUptime())
-        tovik::Handover::send(socket, tovik::SingleInstance::triggerAtMessage() + QLatin1Char(' ') + QString::number(*pressedAt, 'f', 3));
+        tovik::Handover::send(socket, tovik::SingleInstance::triggerAtMessage() + QLatin1Char(' ') + QString::number(*pressedAt, 'f', 3)
+                                          + QLatin1Char(' ') + QString::fromLatin1(word));
     const QString line = tovik::SingleInstance::triggerMessage() + QLatin1Char(' ') + QString::fromLatin1(word);
     if (tovik::Handover::send(socket, line))
         return 0;

@@ -81,9 +81,11 @@ protected:
     static inline bool byCommand = false;
     static void move(bool down)
     {
+        // A desktop runs the binding's command at the key's moment and does not wait for it to
+        // end: waiting here, a loaded machine's slow starts drew a tap out into a hold.
         if (byCommand)
-            QProcess::execute(qEnvironmentVariable("TOVIK_EXECUTABLE"),
-                              {QStringLiteral("--trigger"), down ? QStringLiteral("down") : QStringLiteral("up")});
+            QProcess::startDetached(qEnvironmentVariable("TOVIK_EXECUTABLE"),
+                                    {QStringLiteral("--trigger"), down ? QStringLiteral("down") : QStringLiteral("up")});
         else
             waylandApps().keyboard->key(KEY_RIGHTMETA, down);
     }

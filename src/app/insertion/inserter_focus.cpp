@@ -105,6 +105,8 @@ Inserter::Target Inserter::judgeFocus()
         nudgeAccessibility(*front);
     const platform::Accessibility::FocusRead read = m_services.accessibility.readFocus();
     AXElementRef element = read.element;
+    if (read.cut)
+        Log::info(QStringLiteral("Focus read: the accessibility answers came too late"));
     if (!element && front)
         element = attribute<AXElementRef>(m_services.accessibility.applicationElement(front->pid), N::focusedUIElement)
                       .value_or(nullptr);
@@ -338,7 +340,7 @@ bool Inserter::focusMoved(const std::optional<Target>& from, const Target& to)
         return false;
     if (from->pid != to.pid)
         return true;
-    // A start whose focus went unread tells nothing of a move within the window.
+    // A start whose focus went unread (a loaded machine) tells nothing of a move within the window.
     if (!from->element)
         return to.element != nullptr && !from->unanswered;
     if (!to.element)

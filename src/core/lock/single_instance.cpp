@@ -1,5 +1,7 @@
 #include "core/lock/single_instance.h"
 
+#include <QHash>
+
 #include "core/brand/brand.h"
 #include "core/log/log.h"
 
@@ -107,19 +109,30 @@ void SingleInstance::handOver(std::optional<int32_t> holder, bool showOther, con
 
 void SingleInstance::listen(Handlers handlers)
 {
-    // A stamp holds for the trigger line that follows it, and for nothing else.
+    // A stamp that names its word holds for that word's trigger line: a desktop runs the press's
+    // and the release's commands at once, and their lines cross. One without a word (an older
+    // sender) holds for the line that follows it, and for nothing else.
     auto stamp = std::make_shared<std::optional<double>>();
+    auto stamps = std::make_shared<QHash<QString, double>>();
     m_server = std::make_unique<HandoverServer>(
         m_socketPath,
-        [handlers = std::move(handlers), stamp](const QString& line) {
-            const std::optional<double> pressedAt = std::exchange(*stamp, std::nullopt);
+        [handlers = std::move(handlers), stamp, stamps](const QString& line) {
+            std::optional<double> pressedAt = std::exchange(*stamp, std::nullopt);
             if (line.startsWith(triggerAtMessage() + QLatin1Char(' '))) {
+                const QStringList parts = line.mid(triggerAtMessage().size() + 1).split(QLatin1Char(' '));
                 bool number = false;
-                const double at = line.mid(triggerAtMessage().size() + 1).toDouble(&number);
-                if (number && at > 0)
+                const double at = parts.value(0).toDouble(&number);
+                if (number && at > 0 && parts.size() == 2)
+                    stamps->insert(parts[1], at);
+                else if (number && at > 0 && parts.size() == 1)
                     *stamp = at;
                 return;
             }
+            if (line.startsWith(triggerMessage() + QLatin1Char(' ')))
+                if (const auto named = stamps->constFind(line.mid(triggerMessage().size() + 1)); named != stamps->cend()) {
+                    pressedAt = *named;
+                    stamps->erase(named);
+                }
             if (line == showWindowMessage()) {
                 if (handlers.showWindow)
                     handlers.showWindow();

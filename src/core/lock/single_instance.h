@@ -27,8 +27,9 @@ public:
     static QString argumentsMessage() { return QStringLiteral("com.kelm.tovik.arguments"); }
     // Followed by a space and "down", "up" or "toggle": the trigger key as a desktop binding saw it.
     static QString triggerMessage() { return QStringLiteral("com.kelm.tovik.trigger"); }
-    // Followed by a space and the uptime second the desktop started `tovik --trigger` at: sent
-    // just before the trigger line, which it stamps (a copy that does not know it ignores it).
+    // Followed by a space, the uptime second the desktop started `tovik --trigger` at, a space
+    // and the word: sent just before the trigger line of that word, which it stamps (a copy
+    // that does not know it ignores it).
     static QString triggerAtMessage() { return QStringLiteral("com.kelm.tovik.trigger-at"); }
 
     struct Handlers {

@@ -135,7 +135,13 @@ public:
         const AccessibilityNode* n = resolve(m_host, m_path);
         if (name != pressAction() || !n || !pressable(*n) || !m_host)
             return;
-        m_host->accessibilityPress(*n);
+        // Pressed once the screen reader has its answer: what a press starts (the end of a
+        // dictation reads the focus of the application in front) took longer, on a loaded
+        // machine, than the reader waits, and the press was reported as failed.
+        QTimer::singleShot(0, m_host.data(), [host = m_host, path = m_path] {
+            if (const AccessibilityNode* now = resolve(host, path); now && pressable(*now))
+                host->accessibilityPress(*now);
+        });
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

@@ -285,7 +285,7 @@ TEST(FocusInspection, FocusMovedComparesProcessesAndElements)
     Inserter::Target unread = target(1, nullptr);
     unread.unanswered = true;
     EXPECT_FALSE(Inserter::focusMoved(unread, target(1, a)));
-    EXPECT_TRUE(Inserter::focusMoved(target(1, nullptr), target(1, a)));
+    EXPECT_TRUE(Inserter::focusMoved(unread, target(2, a)));
     EXPECT_TRUE(Inserter::focusMoved(target(1, nullptr), target(1, a)));
     EXPECT_FALSE(Inserter::focusMoved(target(1, nullptr), target(1, nullptr)));
     EXPECT_TRUE(Inserter::focusMoved(target(1, a), target(1, nullptr)));

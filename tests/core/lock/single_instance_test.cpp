@@ -154,9 +154,9 @@ TEST_F(SingleInstanceTest, TheQuitMessageReachesTheRunningCopy)
     ASSERT_TRUE(test::waitUntil([&] { return quit && done; }));
 }
 
-// `tovik --trigger` stamps its word with when the desktop ran it: the stamp holds for the trigger
-// line right after it only; an unstamped word (an older sender) comes with none, and a stamp
-// that is no number is dropped.
+// `tovik --trigger` stamps its word with when the desktop ran it: a stamp naming its word holds
+// for that word's next line, one without (an older sender) for the trigger line right after it
+// only; an unstamped word comes with none, and a stamp that is no number is dropped.
 TEST_F(SingleInstanceTest, ATriggerWordCarriesTheStampSentJustBeforeIt)
 {
     SingleInstance running(lock, socket);
@@ -181,6 +181,18 @@ TEST_F(SingleInstanceTest, ATriggerWordCarriesTheStampSentJustBeforeIt)
         {QStringLiteral("toggle"), std::nullopt}, {QStringLiteral("down"), std::nullopt}};
     EXPECT_EQ(heard, expected);
     EXPECT_TRUE(shown);
+
+    // A quick tap's two commands run at once and their lines cross: each word keeps its own.
+    heard.clear();
+    send(at + QStringLiteral("10.5 down"));
+    send(at + QStringLiteral("10.55 up"));
+    send(trigger + QStringLiteral("down"));
+    send(trigger + QStringLiteral("up"));
+    send(trigger + QStringLiteral("down"));
+    ASSERT_TRUE(test::waitUntil([&] { return heard.size() == 3; }));
+    const QList<std::pair<QString, std::optional<double>>> crossed{
+        {QStringLiteral("down"), 10.5}, {QStringLiteral("up"), 10.55}, {QStringLiteral("down"), std::nullopt}};
+    EXPECT_EQ(heard, crossed);
 }
 
 TEST_F(SingleInstanceTest, MessagesFromAnotherUserAreIgnored)

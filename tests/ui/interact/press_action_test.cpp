@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -41,8 +42,11 @@ TEST(PressAction, ButtonsOfferPressAndTextOffersNothing)
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
     action->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(saves, 0) << "pressed before the screen reader had its answer";
+    QCoreApplication::processEvents();
     EXPECT_EQ(saves, 1);
     action->doAction(QStringLiteral("no such action"));
+    QCoreApplication::processEvents();
     EXPECT_EQ(saves, 1);
 
     QAccessibleInterface* heading = childNamed(root, QStringLiteral("Heading"));
