@@ -30,6 +30,8 @@ ui::View ShortcutSheet(OnboardingModel& model);
 
 namespace onboarding {
 
+// The key test's screen, the key's road said in `subtitle`, the test in `card`.
+ui::View ShortcutTestScreen(OnboardingModel& model, ui::View subtitle, ui::View card);
 // The right panes the setup screens share.
 ui::View VaultPane(bool shackle, std::optional<double> fixedTime);
 ui::View PaintingPane(std::optional<double> fixedTime);

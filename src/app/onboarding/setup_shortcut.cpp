@@ -46,6 +46,14 @@ void startTest(OnboardingModel& model)
 
 } // namespace
 
+View onboarding::ShortcutTestScreen(OnboardingModel& model, View subtitle, View card)
+{
+    return CentredScreen(model, {.title = QStringLiteral("Test your dictation shortcut"),
+                                 .subtitle = std::move(subtitle),
+                                 .background = MarkLoops(),
+                                 .content = std::move(card)});
+}
+
 View ShortcutScreen(OnboardingModel& model)
 {
     if (const std::optional<QString> chord = KeyRoad::toggleShortcut(model.scenario()))
@@ -82,10 +90,7 @@ View ShortcutScreen(OnboardingModel& model)
                          .padding(Edge::Top, 20));
     View card = OBCard(VStack(HAlign::Leading, 0, std::move(column)).frame({.minWidth = 492, .maxWidth = 492}), 24);
     View subtitle = HStack(VAlign::Center, 4, {Subtitle(QStringLiteral("Hold")), InlineKey(capName(trigger)), Subtitle(QStringLiteral("while you speak."))});
-    View screen = CentredScreen(model, {.title = QStringLiteral("Test your dictation shortcut"),
-                                        .subtitle = subtitle,
-                                        .background = MarkLoops(),
-                                        .content = card});
+    View screen = onboarding::ShortcutTestScreen(model, std::move(subtitle), std::move(card));
     if (model.scenario().renderTime)
         return screen;
     // The test follows the stored key again once the sheet has closed.

@@ -73,10 +73,7 @@ View ToggleShortcutScreen(OnboardingModel& model, const QString& chord)
                        24);
     View subtitle = HStack(VAlign::Center, 4,
                            {Subtitle(QStringLiteral("Press")), InlineKey(chord), Subtitle(QStringLiteral("to start, and again to stop."))});
-    View screen = CentredScreen(model, {.title = QStringLiteral("Test your dictation shortcut"),
-                                        .subtitle = subtitle,
-                                        .background = MarkLoops(),
-                                        .content = card});
+    View screen = onboarding::ShortcutTestScreen(model, std::move(subtitle), std::move(card));
     if (model.scenario().renderTime)
         return screen;
     // Only what the desktop's shortcut hands over counts: this window's own keys reach no
