@@ -116,8 +116,9 @@ TEST_F(MainModelActionsTest, TheHistoryRowsGoAWhileAfterThePageIsLeftAndComeBack
     EXPECT_EQ(m.history().counts(), (HistoryModel::Counts{61, 0}));
 }
 
-// What the pages left laid out goes a while after the switch; the page shown keeps its own.
-TEST_F(MainModelActionsTest, ThePagesLeftTextLayoutsGoAWhileAfterTheSwitch)
+// What the pages left laid out stays while the window is open: a return to a page shapes
+// none of its texts again (they go with the window's drawing caches when it closes).
+TEST_F(MainModelActionsTest, ThePagesLeftKeepTheirTextLayoutsWhileTheWindowIsOpen)
 {
     MainModel& m = makeModel();
     ui::Environment env;
@@ -128,7 +129,7 @@ TEST_F(MainModelActionsTest, ThePagesLeftTextLayoutsGoAWhileAfterTheSwitch)
     ui::TextLayout::make(shown, env, std::nullopt, std::nullopt);
     advance(25);
     QCoreApplication::processEvents();
-    EXPECT_EQ(ui::TextLayout::kept(left, env, std::nullopt, std::nullopt), nullptr);
+    EXPECT_NE(ui::TextLayout::kept(left, env, std::nullopt, std::nullopt), nullptr);
     EXPECT_NE(ui::TextLayout::kept(shown, env, std::nullopt, std::nullopt), nullptr);
 }
 
