@@ -1,7 +1,6 @@
 #include "app/onboarding/onboarding_model.h"
 
 #include "app/onboarding/film_ahead.h"
-#include "app/onboarding/gnome_shortcut.h"
 #include "app/onboarding/key_road.h"
 #include "app/onboarding/key_test.h"
 #include "app/onboarding/mic_watch.h"
@@ -387,11 +386,9 @@ void OnboardingModel::makeShortcut()
     const std::function<GnomeShortcut::Outcome()>& offer = GnomeShortcut::offer();
     if (!offer)
         return;
-    const GnomeShortcut::Outcome outcome = offer();
-    shortcutOutcome = outcome.message;
-    shortcutMade = outcome.made;
+    shortcutOutcome = offer();
     // The button that held the focus goes once the shortcut is made.
-    if (outcome.made)
+    if (shortcutOutcome->made)
         placeStepFocusAgain();
     Q_EMIT changed();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/onboarding/gnome_shortcut.h"
 #include "app/onboarding/onboarding_scenario.h"
 #include "app/onboarding/onboarding_step.h"
 #include "app/pipeline/key_monitor.h"
@@ -129,8 +130,7 @@ public:
     void setShortcutSheet(bool open);
     // GNOME's custom shortcut, made on the shortcut screen with the user's yes: what came of
     // it, none until asked.
-    std::optional<QString> shortcutOutcome;
-    bool shortcutMade = false;
+    std::optional<GnomeShortcut::Outcome> shortcutOutcome;
     void makeShortcut();
     // Whether the step shown has yet to place the keyboard focus (each step change asks again).
     bool stepFocusPending() const { return m_stepFocusPending; }

@@ -46,9 +46,10 @@ View ToggleShortcutScreen(OnboardingModel& model, const QString& chord)
     KeyTest& key = model.keyTest();
     const bool lit = key.down() || (model.scenario().renderTime && model.scenario().keyLit);
     OnboardingModel* m = &model;
-    const QString detail = model.shortcutOutcome.value_or(offerText(chord));
+    const bool made = model.shortcutOutcome && model.shortcutOutcome->made;
+    const QString detail = model.shortcutOutcome ? model.shortcutOutcome->message : offerText(chord);
     std::vector<View> buttons;
-    if (!model.shortcutMade)
+    if (!made)
         buttons.push_back(OBButton({.title = QStringLiteral("Make it for me"),
                                     .style = OBButtonStyle::outline,
                                     .action = [m] { m->makeShortcut(); }}));

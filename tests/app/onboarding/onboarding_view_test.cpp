@@ -106,6 +106,18 @@ protected:
             host->key(key, Qt::NoModifier);
         settle();
     }
+    // Right Super pressed in a window of this program: whether the key test took it (it is let
+    // go again either way).
+    bool windowKeyCounts()
+    {
+        QWidget window;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Super_R, Qt::NoModifier, 0, 0xffec, 0);
+        QCoreApplication::sendEvent(&window, &press);
+        const bool counted = model->keyTest().down();
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Super_R, Qt::NoModifier, 0, 0xffec, 0);
+        QCoreApplication::sendEvent(&window, &release);
+        return counted;
+    }
     void settle()
     {
         for (int i = 0; i < 3; ++i) {
@@ -573,12 +585,7 @@ TEST_F(OnboardingViewTest, OnGnomeTheShortcutStepMakesTheToggleShortcutAndTestsI
     const ui::AccessibilityNode* yes = find(QStringLiteral("Yes"));
     ASSERT_TRUE(yes);
     EXPECT_FALSE(yes->enabled);
-    QWidget window;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Super_R, Qt::NoModifier, 0, 0xffec, 0);
-    QCoreApplication::sendEvent(&window, &press);
-    EXPECT_FALSE(model->keyTest().down()) << "the window's own key counted";
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Super_R, Qt::NoModifier, 0, 0xffec, 0);
-    QCoreApplication::sendEvent(&window, &release);
+    EXPECT_FALSE(windowKeyCounts()) << "the window's own key counted";
 
     VirtualClock clock;
     ScopedClock scoped(clock);
@@ -604,12 +611,7 @@ TEST_F(OnboardingViewTest, WhereOnlyTheDesktopsBindingHandsTheKeyOverTheStepSays
     EXPECT_TRUE(ui::accessiblePath(host->accessibilityTree(), [](const ui::AccessibilityNode& n) {
                     return n.label.contains(QStringLiteral("bindr = , Super_R, exec, tovik --trigger up"));
                 }).has_value());
-    QWidget window;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Super_R, Qt::NoModifier, 0, 0xffec, 0);
-    QCoreApplication::sendEvent(&window, &press);
-    EXPECT_FALSE(model->keyTest().down()) << "the window's own key counted";
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Super_R, Qt::NoModifier, 0, 0xffec, 0);
-    QCoreApplication::sendEvent(&window, &release);
+    EXPECT_FALSE(windowKeyCounts()) << "the window's own key counted";
 }
 
 TEST(MicWatchTest, AMicrophonePluggedInWhileShownAppears)
