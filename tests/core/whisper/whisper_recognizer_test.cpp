@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <optional>
 #include <mutex>
 #include <thread>
@@ -594,9 +595,14 @@ TEST(WhisperRecognizer, AQuitWhileTheModelDecodesEndsCleanly)
                 });
                 recognizer->prepare(QStringLiteral("en-US"));
                 auto engine = std::make_shared<AppleSpeechProvider>(QStringLiteral("en-US"), recognizer);
-                // The dictation's own thread, which the quit does not wait for.
-                std::thread([engine, pcm, held = moment.held] {
+                // The dictation's own thread, which the quit does not wait for. The quit's moment
+                // counts from the stream's opening, as a dictation's does: an opening still under
+                // way at the exit would read the locale Qt's exit handlers are tearing down.
+                std::promise<void> opened;
+                std::future<void> open = opened.get_future();
+                std::thread([engine, pcm, held = moment.held, opened = std::move(opened)]() mutable {
                     const auto stream = engine->openStream(STTOptions{{}, {QStringLiteral("en")}, PCM::sampleRate});
+                    opened.set_value();
                     for (qsizetype at = 0; at < pcm.size(); at += 640) {
                         stream->send(pcm.mid(at, 640));
                         if (held)
@@ -609,8 +615,12 @@ TEST(WhisperRecognizer, AQuitWhileTheModelDecodesEndsCleanly)
                     for (;;)
                         std::this_thread::sleep_for(std::chrono::seconds(1));
                 }).detach();
+                open.wait();
                 std::this_thread::sleep_for(std::chrono::milliseconds(moment.quitAfterMs));
                 recognizer->endBackgroundWork();
+                // The exit runs no destructor: the converted weights would stay in the temporary
+                // folder after every run.
+                converted.remove();
                 std::exit(0);
             },
             testing::ExitedWithCode(0), "");
