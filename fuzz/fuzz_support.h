@@ -31,7 +31,10 @@ inline void usePrivateHome()
         const char* home = ::mkdtemp(pattern);
         if (!home)
             std::abort();
-        const QString root = QString::fromLocal8Bit(home);
+        static QString root;
+        root = QString::fromLocal8Bit(home);
+        // Gone when the run ends, as a temporary folder should be: every run made one.
+        std::atexit([] { QDir(root).removeRecursively(); });
         for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) {
             const QString folder = root + QLatin1Char('/') + QString::fromLatin1(name);
             QDir().mkpath(folder);
