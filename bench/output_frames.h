@@ -253,4 +253,17 @@ private:
     uint32_t m_width = 0, m_height = 0, m_stride = 0, m_format = 0;
 };
 
+// Waits until the area has not changed for `quietMs` (at most `capMs`).
+inline void waitQuiet(OutputFrames& frames, double quietMs, double capMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
+    const auto t0 = Clock::now();
+    QByteArray last = frames.take();
+    auto changedAt = Clock::now();
+    while (since(t0) < capMs && since(changedAt) < quietMs)
+        if (frames.differs(last, &last, quietMs - since(changedAt)))
+            changedAt = Clock::now();
+}
+
 } // namespace tovik::bench::seen

@@ -111,15 +111,4 @@ inline QMap<QString, QPoint> saidSections(const QByteArray& said)
     return out;
 }
 
-// What a program prints on its standard output until it says "ready" (at most `seconds`).
-inline QByteArray readUntilReady(QProcess& process, double seconds)
-{
-    QByteArray said;
-    for (const auto t0 = Clock::now(); !said.contains("ready") && msSince(t0) < seconds * 1000;) {
-        process.waitForReadyRead(500);
-        said += process.readAllStandardOutput();
-    }
-    return said;
-}
-
 } // namespace tovik::bench::seen

@@ -39,24 +39,13 @@ struct Subject {
     QMap<QString, QPoint> sections; // on the output
     QMap<QString, QList<Seen>> seen;
 
-    // Waits until the page has not changed for `quietMs` (at most `capMs`).
-    void waitQuiet(double quietMs, double capMs)
-    {
-        const auto t0 = Clock::now();
-        QByteArray last = page->take();
-        auto changedAt = Clock::now();
-        while (msSince(t0) < capMs && msSince(changedAt) < quietMs)
-            if (page->differs(last, &last, quietMs - msSince(changedAt)))
-                changedAt = Clock::now();
-    }
-
     // Presses the section's row and watches the page until it holds still.
     Seen press(const QString& section)
     {
         pointer->moveTo(sections.value(section));
         // The hover over the row comes and goes before the press: it is not the switch.
         sleepMs(150);
-        waitQuiet(150, 1500);
+        waitQuiet(*page, 150, 1500);
         const QByteArray before = page->take();
         Seen out;
         const auto t0 = Clock::now();
@@ -179,7 +168,7 @@ int main(int argc, char** argv)
                      s.window.height());
     // The history's first load (Home moves for ever: the wait is bounded), then every page
     // once (their first visits are not the figure).
-    subjects[0].waitQuiet(2000, 15000);
+    waitQuiet(*subjects[0].page, 2000, 15000);
     for (Subject& s : subjects)
         for (const QString& section : kPageOrder)
             s.press(section);

@@ -15,14 +15,10 @@
 // then "shell <query>: ... ms" for the sqlite3 shell.
 
 #include "desktop_accessibility.h"
-#include "seen_on_screen.h"
-
-#include <QElapsedTimer>
-#include <QMap>
+#include "search_keystroke_cases.h"
 
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <atspi/atspi.h>
 #include <cstdio>
 #include <memory>
 
@@ -34,14 +30,6 @@ namespace {
 constexpr int kSidebar = 249;
 constexpr double kCapMs = 3000;
 constexpr double kQuietMs = 300;
-
-const QStringList kPhrases{QStringLiteral("send the"), QStringLiteral("please send"),
-                           QStringLiteral("the meeting tomorrow")};
-
-struct Key {
-    double firstMs = -1;   // the first changed pixels of the list
-    double settledMs = -1; // its last change before it held still
-};
 
 // A program on its own display with its search field and the list below it.
 struct Subject {
@@ -101,89 +89,6 @@ struct Subject {
         return out;
     }
 };
-
-// Where the process's element of that name shows on the screen, whatever its role.
-std::optional<QRect> shownAt(qint64 pid, const QString& name)
-{
-    std::optional<QRect> found;
-    tovik::desktop::walkApplication(pid, [&](AtspiAccessible* node) {
-        if (tovik::desktop::nameOf(node) != name)
-            return false;
-        AtspiComponent* component = atspi_accessible_get_component_iface(node);
-        if (!component)
-            return false;
-        AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
-        g_object_unref(component);
-        if (r && r->width > 0 && r->height > 0 && r->x >= 0 && r->y >= 0)
-            found = QRect(r->x, r->y, r->width, r->height);
-        g_free(r);
-        return found.has_value();
-    });
-    return found;
-}
-
-// The texts the bare program lists: the history's inserted texts, newest first.
-bool exportTexts(const QString& history, const QString& to)
-{
-    QProcess shell;
-    shell.setStandardOutputFile(to);
-    shell.start(QStringLiteral("sqlite3"),
-                {QStringLiteral("-readonly"), history,
-                 QStringLiteral("SELECT replace(insertedText, char(10), ' ') FROM dictation WHERE insertedText IS NOT NULL "
-                                "ORDER BY createdAt DESC")});
-    return shell.waitForFinished(60000) && shell.exitCode() == 0;
-}
-
-QString quoted(QString text)
-{
-    return QLatin1Char('\'') + text.replace(QStringLiteral("'"), QStringLiteral("''")) + QLatin1Char('\'');
-}
-
-// The shell's wall time of a run of `sql`.
-double shellMs(const QString& history, const QString& sql)
-{
-    QProcess shell;
-    shell.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), QStringLiteral("-batch"), history});
-    shell.write(sql.toUtf8());
-    shell.closeWriteChannel();
-    shell.waitForFinished(60000);
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// The plain LIKE scan of the query over the texts the search looks in, newest first, less
-// the shell's own start; the best of three.
-std::pair<double, int> shellLike(const QString& history, const QString& query)
-{
-    const QString pattern = quoted(QLatin1Char('%') + query + QLatin1Char('%'));
-    const QString like = QStringLiteral("SELECT id, insertedText FROM dictation WHERE insertedText LIKE %1 OR rawText LIKE %1 "
-                                        "OR cleanedText LIKE %1 ORDER BY createdAt DESC;\n")
-                             .arg(pattern);
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i)
-        best = std::min(best, shellMs(history, like) - shellMs(history, QStringLiteral("SELECT 1;\n")));
-    QProcess count;
-    count.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), history,
-                                            QStringLiteral("SELECT count(*) FROM dictation WHERE insertedText LIKE %1 OR "
-                                                           "rawText LIKE %1 OR cleanedText LIKE %1")
-                                                .arg(pattern)});
-    count.waitForFinished(60000);
-    return {std::max(0.0, best), count.readAllStandardOutput().trimmed().toInt()};
-}
-
-QList<double> firsts(const QList<Key>& keys, int* unchanged = nullptr)
-{
-    QList<double> out;
-    for (const Key& k : keys) {
-        if (k.firstMs >= 0)
-            out.append(k.firstMs);
-        else if (unchanged)
-            ++*unchanged;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -245,19 +150,10 @@ int main(int argc, char** argv)
     const int top = field->bottom() + 6;
     subjects[0].list = std::make_unique<Grab>(
         ours.display(), QRect(window->x() + kSidebar, top, window->width() - kSidebar, window->bottom() - top));
-    QByteArray said;
-    for (const auto t0 = Clock::now(); !said.contains("ready") && msSince(t0) < 30000;) {
-        reference.process().waitForReadyRead(500);
-        said += reference.process().readAllStandardOutput();
-    }
-    for (const QByteArray& line : said.split('\n')) {
-        const QList<QByteArray> w = line.split(' ');
-        if (w.size() == 3 && w[0] == "field")
-            subjects[1].field = QPoint(w[1].toInt(), w[2].toInt());
-        if (w.size() == 5 && w[0] == "list")
-            subjects[1].list = std::make_unique<Grab>(theirs.display(),
-                                                      QRect(w[1].toInt(), w[2].toInt(), w[3].toInt(), w[4].toInt()));
-    }
+    const BareSearch bareSaid = bareSearchSaid(readUntilReady(reference.process(), 30));
+    subjects[1].field = bareSaid.field;
+    if (bareSaid.list)
+        subjects[1].list = std::make_unique<Grab>(theirs.display(), *bareSaid.list);
     if (!subjects[1].list) {
         std::fprintf(stderr, "search keystroke: the bare program did not say where its list is\n");
         return 1;
@@ -270,53 +166,8 @@ int main(int argc, char** argv)
         s.clear();
     }
 
-    // case -> subject -> keys
-    QMap<QString, QList<Key>> seen[2];
-    const auto note = [&](int who, const QString& key, const QString& what, const Key& k) {
-        seen[who][key].append(k);
-        std::fprintf(stderr, "%s %s \"%s\": first %.1f settled %.1f ms\n", qPrintable(subjects[who].name),
-                     qPrintable(key), qPrintable(what), k.firstMs, k.settledMs);
-    };
-    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
-    for (int round = 0; round < rounds; ++round)
-        for (int i = 0; i < 2; ++i) {
-            // Turn about, so that neither program always goes first.
-            const int who = (i + round) % 2;
-            Subject& s = subjects[who];
-            s.clear();
-            note(who, QStringLiteral("the first letter of a rare pair"), QStringLiteral("z"), s.type(u'z'));
-            note(who, QStringLiteral("the rare pair's second letter"), QStringLiteral("zq"), s.type(u'q'));
-            for (const QChar c : letters) {
-                s.clear();
-                note(who, QStringLiteral("any first letter"), QString(c), s.type(c));
-            }
-            for (const QString& phrase : kPhrases) {
-                s.clear();
-                for (qsizetype k = 0; k < phrase.size(); ++k) {
-                    const Key key = s.type(phrase[k]);
-                    note(who, QStringLiteral("phrase keys"), phrase.left(k + 1), key);
-                    if (k + 1 == phrase.size())
-                        note(who, QStringLiteral("phrase \"") + phrase + u'"', phrase, key);
-                }
-            }
-        }
-
-    for (auto it = seen[0].cbegin(); it != seen[0].cend(); ++it) {
-        int unchangedOurs = 0, unchangedTheirs = 0;
-        const QList<double> ours50 = firsts(it.value(), &unchangedOurs);
-        const QList<double> theirs50 = firsts(seen[1].value(it.key()), &unchangedTheirs);
-        // A key that leaves the bare list as it was (the same rows) shows it nothing to time.
-        const QString ratio = theirs50.isEmpty() || ours50.isEmpty()
-                                  ? QStringLiteral("ratio none (the bare list did not change)")
-                                  : QString::asprintf("ratio p50 %.2f p90 %.2f", percentile(ours50, 0.5) / percentile(theirs50, 0.5),
-                                                      percentile(ours50, 0.9) / percentile(theirs50, 0.9));
-        std::printf("search %s: key to changed list %s (%d unchanged) | bare Qt %s (%d unchanged) | %s\n",
-                    qPrintable(it.key()), qPrintable(figures(ours50)), unchangedOurs,
-                    theirs50.isEmpty() ? "none" : qPrintable(figures(theirs50)), unchangedTheirs, qPrintable(ratio));
-    }
-    for (const QString& query : QStringList{QStringLiteral("z"), QStringLiteral("e")} + kPhrases) {
-        const auto [ms, rows] = shellLike(history, query);
-        std::printf("shell \"%s\": plain LIKE scan %.1f ms (%d rows)\n", qPrintable(query), ms, rows);
-    }
+    KeysSeen seen[2];
+    typeCases(subjects, rounds, seen);
+    printCases(seen, history);
     return 0;
 }

@@ -288,6 +288,17 @@ private:
     QProcess m_process;
 };
 
+// What a program prints on its standard output until it says "ready" (at most `seconds`).
+inline QByteArray readUntilReady(QProcess& process, double seconds)
+{
+    QByteArray said;
+    for (const auto t0 = Clock::now(); !said.contains("ready") && msSince(t0) < seconds * 1000;) {
+        process.waitForReadyRead(500);
+        said += process.readAllStandardOutput();
+    }
+    return said;
+}
+
 inline QProcessEnvironment on(QProcessEnvironment env, const Server& server)
 {
     env.insert(QStringLiteral("DISPLAY"), server.name());

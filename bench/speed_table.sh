@@ -46,6 +46,7 @@ rows_table=(
   "switch-seen|tovik make_history bench_page_switch_seen bare_qt_pages|switch_seen"
   "window-open|tovik make_history bench_page_switch_seen bare_qt_pages|switch_seen"
   "switch-seen-wayland|tovik make_history bench_page_switch_seen_wayland bare_qt_pages|switch_seen_wayland"
+  "search-seen-wayland|tovik make_history bench_search_keystroke_seen_wayland bare_qt_search|search_seen_wayland"
 )
 # What each dictation row asks of bench_dictation_pipeline (TOVIK_BENCH_ONLY; the recordings
 # and the short takes always run).
@@ -485,6 +486,30 @@ run_switch_seen_wayland() {
       echo "| page switch seen on Wayland (sway) at 50k, $page, cores $pair | p90 < 50 ms, <= 2x bare Qt | press to the compositor's changed frame: $ours; settled $settled | bare Qt: $theirs; settled $bare_settled; ratio $ratio | $at |"
     done >"$logs/switch-seen-wayland.rows"
   mapfile -t -O "${#table[@]}" table <"$logs/switch-seen-wayland.rows"
+  rm -f "$history"
+}
+
+# The History search keystroke over 100,000 on Wayland: keys typed through a virtual keyboard
+# into the program native on a headless sway, timed to the compositor's first frame that shows
+# the list changed, beside the bare Qt 6 line edit on a sway of its own, key for key, and the
+# sqlite3 shell's plain LIKE scan of each query.
+run_search_seen_wayland() {
+  local history="$logs/search-seen-wayland-history.sqlite"
+  "${unpinned[@]}" "$build/tests/desktop/make_history" "$history" 100000 >/dev/null
+  local at
+  at="$(load)"
+  local pair="${TOVIK_SEEN_CORES:-0,1}"
+  run_logged search-seen-wayland "${unpinned[@]}" dbus-run-session -- "$build/bench/bench_search_keystroke_seen_wayland" \
+    --tovik "$build/src/app/tovik" --bare "$build/bench/bare_qt_search" --history "$history" \
+    --cores "$pair" --rounds "${TOVIK_SEARCH_ROUNDS:-2}" --log "$logs/search-seen-wayland-tovik.log"
+  local out="$logs/search-seen-wayland.out" shell
+  shell="$(sed -n 's/^shell \(.*\): plain LIKE scan \(.*\)$/\1 \2/p' "$out" | paste -sd ';' - | sed 's/;/; /g')"
+  sed -n 's/^search \([^:]*\): key to changed list \(.*\) | bare Qt \(.*\) | \(ratio .*\)$/\1|\2|\3|\4/p' "$out" |
+    while IFS='|' read -r case ours theirs ratio; do
+      echo "| History search keystroke seen on Wayland (sway) at 100k, $case, cores $pair | p90 < 50 ms, <= 2x bare Qt | key to the compositor's changed frame: $ours | bare Qt: $theirs; $ratio | $at |"
+    done >"$logs/search-seen-wayland.rows"
+  mapfile -t -O "${#table[@]}" table <"$logs/search-seen-wayland.rows"
+  emit "the same queries in the sqlite3 shell, 100k (Wayland run)" "" "" "${shell:-?}" "$at"
   rm -f "$history"
 }
 
