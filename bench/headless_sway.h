@@ -103,6 +103,14 @@ public:
         return env;
     }
 
+    // Runs compositor commands ("[pid=12] kill"); true when they succeeded.
+    bool command(const QString& commands) const
+    {
+        QProcess msg;
+        msg.start(QStringLiteral("swaymsg"), {QStringLiteral("-s"), m_ipc, commands});
+        return msg.waitForFinished(5000) && msg.exitCode() == 0;
+    }
+
     // Where a window of the process shows on the output (its content, without borders), as
     // the compositor's tree says, when it is visible and at least `minWidth` wide.
     std::optional<QRect> windowOf(qint64 pid, int minWidth = 600) const

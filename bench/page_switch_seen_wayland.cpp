@@ -3,13 +3,15 @@
 // shows the page changed (read back through screencopy), on the real program running natively
 // on a headless sway over a big history; beside the same presses on a bare Qt 6 Widgets
 // program (bare_qt_pages) on a headless sway of its own, switch for switch in the same
-// seconds. The compositors and the programs run on the given cores.
+// seconds. The compositors and the programs run on the given cores. With --opens, the window
+// opened again by a second launch (`tovik --show-window`) to the compositor's first frame that
+// shows it painted, beside the bare program's start to its first painted frame.
 //
 // Usage: bench_page_switch_seen_wayland --tovik <exe> --bare <bare_qt_pages> --history <file>
-//                                       [--rounds R] [--cores LIST] [--log FILE]
+//                                       [--rounds R] [--cores LIST] [--opens N] [--log FILE]
 // Run it as root under a session bus (dbus-run-session): sway runs as the user nobody, and
-// the sections are found through accessibility. Prints one line a page, "switch <page>: ...",
-// and "switch all: ...", as the X11 benchmark does.
+// the sections are found through accessibility. Prints "open: ..." (with --opens), one line a
+// page, "switch <page>: ...", and "switch all: ...", as the X11 benchmark does.
 
 #include "desktop_accessibility.h"
 #include "headless_sway.h"
@@ -89,6 +91,29 @@ QMap<QString, QPoint> sectionsOf(qint64 pid)
     return out;
 }
 
+// From `t0` to the compositor's first frame that shows the area painted (the empty output is
+// one colour); the cap when none does.
+double firstPaintedMs(OutputFrames& area, Clock::time_point t0, double capMs)
+{
+    QByteArray now;
+    while (msSince(t0) < capMs)
+        if (area.next(&now, capMs - msSince(t0)) && painted(now))
+            return msSince(t0);
+    return capMs;
+}
+
+// Waits until the area shows nothing drawn (at most `capMs`): the window there has gone.
+bool waitEmpty(OutputFrames& area, double capMs)
+{
+    const auto t0 = Clock::now();
+    while (painted(area.take())) {
+        if (msSince(t0) > capMs)
+            return false;
+        sleepMs(20);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -106,10 +131,11 @@ int main(int argc, char** argv)
     const QString history = arg(args, QStringLiteral("--history"));
     const QString cores = arg(args, QStringLiteral("--cores"), QStringLiteral("8,9"));
     const int rounds = arg(args, QStringLiteral("--rounds"), QStringLiteral("5")).toInt();
+    const int opens = arg(args, QStringLiteral("--opens"), QStringLiteral("0")).toInt();
     const QString log = arg(args, QStringLiteral("--log"), scratch.filePath(QStringLiteral("tovik.log")));
     if (tovik.isEmpty() || bare.isEmpty() || history.isEmpty() || rounds < 1) {
         std::fprintf(stderr, "usage: bench_page_switch_seen_wayland --tovik <exe> --bare <exe> --history <file> [--rounds R] "
-                             "[--cores LIST] [--log FILE]\n");
+                             "[--cores LIST] [--opens N] [--log FILE]\n");
         return 2;
     }
     if (!placeHistory(history)) {
@@ -182,6 +208,45 @@ int main(int argc, char** argv)
                 s.seen[section].append(seen);
                 notePress(round + 1, s.name, section, seen);
             }
+
+    // The window opened from the running copy by a second launch (as a launcher or the tray
+    // menu does): from that launch to the compositor's first frame that shows the window
+    // painted where it showed before, the second copy's start and hand-over included; beside
+    // the bare program's start to its first painted frame.
+    QList<double> opened, bareStarted;
+    OutputFrames ourWindow(ours.waylandDisplay(), subjects[0].window), bareWindowArea(theirs.waylandDisplay(), subjects[1].window);
+    // The pointer out of the windows' way: the empty output is one colour but for it.
+    for (Subject& s : subjects)
+        s.pointer->moveTo(QPoint(kOutput.width() - 1, kOutput.height() - 1));
+    for (int i = 0; i < opens; ++i) {
+        // As the window's close button does: the compositor asks the window to close.
+        ours.command(QStringLiteral("[pid=%1] kill").arg(real.pid()));
+        if (!waitEmpty(ourWindow, 10000))
+            std::fprintf(stderr, "open %d: the window did not close\n", i + 1);
+        sleepMs(2000);
+        const auto t0 = Clock::now();
+        Program second(cores, tovik, {QStringLiteral("--show-window")}, ours.clientEnvironment(env), log);
+        opened.append(firstPaintedMs(ourWindow, t0, 10000));
+        second.process().waitForFinished(10000);
+        if (const auto w = ours.windowOf(real.pid()); w && *w != subjects[0].window)
+            std::fprintf(stderr, "open %d: the window came back at %d,%d %dx%d\n", i + 1, w->x(), w->y(), w->width(),
+                         w->height());
+        sleepMs(1000);
+        reference.stop();
+        if (!waitEmpty(bareWindowArea, 10000))
+            std::fprintf(stderr, "open %d: the bare window did not go\n", i + 1);
+        sleepMs(500);
+        const auto b0 = Clock::now();
+        Program fresh(cores, bare, {}, theirs.clientEnvironment(env), {});
+        bareStarted.append(firstPaintedMs(bareWindowArea, b0, 10000));
+        fresh.stop();
+        std::fprintf(stderr, "open %d: tovik %.1f ms, bare Qt start %.1f ms\n", i + 1, opened.last(), bareStarted.last());
+    }
+    if (opens > 0)
+        std::printf("open: tovik --show-window to the first painted frame %s | bare Qt start to its first frame %s | "
+                    "ratio p50 %.2f\n",
+                    qPrintable(figures(opened)), qPrintable(figures(bareStarted)),
+                    percentile(opened, 0.5) / percentile(bareStarted, 0.5));
     printSwitches(subjects[0].seen, subjects[1].seen);
     return 0;
 }

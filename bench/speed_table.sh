@@ -47,6 +47,7 @@ rows_table=(
   "window-open|tovik make_history bench_page_switch_seen bare_qt_pages|switch_seen"
   "switch-seen-wayland|tovik make_history bench_page_switch_seen_wayland bare_qt_pages|switch_seen_wayland"
   "search-seen-wayland|tovik make_history bench_search_keystroke_seen_wayland bare_qt_search|search_seen_wayland"
+  "window-open-wayland|tovik make_history bench_page_switch_seen_wayland bare_qt_pages|switch_seen_wayland"
 )
 # What each dictation row asks of bench_dictation_pipeline (TOVIK_BENCH_ONLY; the recordings
 # and the short takes always run).
@@ -469,7 +470,9 @@ run_switch_seen() {
 # The same page switches on Wayland: the program native on a headless sway of its own (run as
 # the user nobody), the press sent through a virtual pointer, timed to the compositor's first
 # frame that shows the page changed (screencopy), beside the bare Qt 6 window on a sway of its
-# own, press for press. The compositors and the programs run on the same two cores.
+# own, press for press. The compositors and the programs run on the same two cores. The same
+# run opens the window again from the running copy (`tovik --show-window`) to the compositor's
+# first frame that shows it painted, beside the bare program's start to its first frame.
 run_switch_seen_wayland() {
   local history="$logs/switch-seen-wayland-history.sqlite"
   "${unpinned[@]}" "$build/tests/desktop/make_history" "$history" 50000 >/dev/null
@@ -478,7 +481,7 @@ run_switch_seen_wayland() {
   local pair="${TOVIK_SEEN_CORES:-0,1}"
   run_logged switch-seen-wayland "${unpinned[@]}" dbus-run-session -- "$build/bench/bench_page_switch_seen_wayland" \
     --tovik "$build/src/app/tovik" --bare "$build/bench/bare_qt_pages" --history "$history" --cores "$pair" \
-    --rounds "${TOVIK_SWITCH_ROUNDS:-5}" --log "$logs/switch-seen-wayland-tovik.log"
+    --rounds "${TOVIK_SWITCH_ROUNDS:-5}" --opens "${TOVIK_OPEN_ROUNDS:-5}" --log "$logs/switch-seen-wayland-tovik.log"
   # The same lines as the X11 row's.
   sed -n 's/^switch \([^:]*\): first change \(.*\) | bare Qt \(.*\) | ratio \(.*\); settled \(.*\) | bare Qt \(.*\)$/\1|\2|\3|\4|\5|\6/p' \
     "$logs/switch-seen-wayland.out" |
@@ -486,6 +489,10 @@ run_switch_seen_wayland() {
       echo "| page switch seen on Wayland (sway) at 50k, $page, cores $pair | p90 < 50 ms, <= 2x bare Qt | press to the compositor's changed frame: $ours; settled $settled | bare Qt: $theirs; settled $bare_settled; ratio $ratio | $at |"
     done >"$logs/switch-seen-wayland.rows"
   mapfile -t -O "${#table[@]}" table <"$logs/switch-seen-wayland.rows"
+  local opened bare_start ratio
+  IFS='|' read -r opened bare_start ratio <<<"$(sed -n 's/^open: tovik --show-window to the first painted frame \(.*\) | bare Qt start to its first frame \(.*\) | \(ratio .*\)$/\1|\2|\3/p' "$logs/switch-seen-wayland.out")"
+  emit "window opened from the running copy over 50,000 on Wayland (sway, tovik --show-window), cores $pair" \
+    "< 300 ms to the first frame" "${opened:-?}" "bare Qt start to its first frame: ${bare_start:-?}; ${ratio:-}" "$at"
   rm -f "$history"
 }
 
