@@ -69,18 +69,6 @@ inline QList<double> settledChanges(const QList<Seen>& seen)
     return out;
 }
 
-// Whether a picture (four bytes a pixel) shows anything drawn: an empty screen, or a window
-// not painted yet, is one colour.
-inline bool painted(const QByteArray& pixels)
-{
-    const auto* px = reinterpret_cast<const quint32*>(pixels.constData());
-    const qsizetype count = pixels.size() / 4;
-    for (qsizetype i = 1; i < count; i += 97)
-        if ((px[i] & 0xffffff) != (px[0] & 0xffffff))
-            return true;
-    return false;
-}
-
 // One line a press on standard error, for a look at the spread.
 inline void notePress(int round, const QString& who, const QString& section, const Seen& seen)
 {

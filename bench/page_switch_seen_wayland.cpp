@@ -92,13 +92,17 @@ QMap<QString, QPoint> sectionsOf(qint64 pid)
 }
 
 // From `t0` to the compositor's first frame that shows the area painted (the empty output is
-// one colour); the cap when none does.
-double firstPaintedMs(OutputFrames& area, Clock::time_point t0, double capMs)
+// one colour); the cap when none does. With TOVIK_SEEN_SNAPS, that frame is kept as `name`.
+double firstPaintedMs(OutputFrames& area, Clock::time_point t0, double capMs, const QString& name)
 {
     QByteArray now;
     while (msSince(t0) < capMs)
-        if (area.next(&now, capMs - msSince(t0)) && painted(now))
-            return msSince(t0);
+        if (area.next(&now, capMs - msSince(t0)) && painted(now)) {
+            const double ms = msSince(t0);
+            if (const QString folder = qEnvironmentVariable("TOVIK_SEEN_SNAPS"); !folder.isEmpty())
+                area.save(now, QDir(folder).filePath(name + QStringLiteral(".png")));
+            return ms;
+        }
     return capMs;
 }
 
@@ -126,14 +130,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tovik"));
     const QStringList args = QCoreApplication::arguments();
-    const QString tovik = arg(args, QStringLiteral("--tovik"));
-    const QString bare = arg(args, QStringLiteral("--bare"));
-    const QString history = arg(args, QStringLiteral("--history"));
-    const QString cores = arg(args, QStringLiteral("--cores"), QStringLiteral("8,9"));
-    const int rounds = arg(args, QStringLiteral("--rounds"), QStringLiteral("5")).toInt();
+    const RunOptions run = runOptions(args, scratch, QStringLiteral("8,9"), 5);
+    const auto& [tovik, bare, history, cores, log, rounds] = run;
     const int opens = arg(args, QStringLiteral("--opens"), QStringLiteral("0")).toInt();
-    const QString log = arg(args, QStringLiteral("--log"), scratch.filePath(QStringLiteral("tovik.log")));
-    if (tovik.isEmpty() || bare.isEmpty() || history.isEmpty() || rounds < 1) {
+    if (!run.complete()) {
         std::fprintf(stderr, "usage: bench_page_switch_seen_wayland --tovik <exe> --bare <exe> --history <file> [--rounds R] "
                              "[--cores LIST] [--opens N] [--log FILE]\n");
         return 2;
@@ -226,7 +226,7 @@ int main(int argc, char** argv)
         sleepMs(2000);
         const auto t0 = Clock::now();
         Program second(cores, tovik, {QStringLiteral("--show-window")}, ours.clientEnvironment(env), log);
-        opened.append(firstPaintedMs(ourWindow, t0, 10000));
+        opened.append(firstPaintedMs(ourWindow, t0, 10000, QStringLiteral("tovik-wayland-open")));
         second.process().waitForFinished(10000);
         if (const auto w = ours.windowOf(real.pid()); w && *w != subjects[0].window)
             std::fprintf(stderr, "open %d: the window came back at %d,%d %dx%d\n", i + 1, w->x(), w->y(), w->width(),
@@ -238,7 +238,7 @@ int main(int argc, char** argv)
         sleepMs(500);
         const auto b0 = Clock::now();
         Program fresh(cores, bare, {}, theirs.clientEnvironment(env), {});
-        bareStarted.append(firstPaintedMs(bareWindowArea, b0, 10000));
+        bareStarted.append(firstPaintedMs(bareWindowArea, b0, 10000, QStringLiteral("bare Qt-wayland-open")));
         fresh.stop();
         std::fprintf(stderr, "open %d: tovik %.1f ms, bare Qt start %.1f ms\n", i + 1, opened.last(), bareStarted.last());
     }

@@ -101,13 +101,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tovik"));
     const QStringList args = QCoreApplication::arguments();
-    const QString tovik = arg(args, QStringLiteral("--tovik"));
-    const QString bare = arg(args, QStringLiteral("--bare"));
-    const QString history = arg(args, QStringLiteral("--history"));
-    const QString cores = arg(args, QStringLiteral("--cores"), QStringLiteral("8,9"));
-    const int rounds = arg(args, QStringLiteral("--rounds"), QStringLiteral("2")).toInt();
-    const QString log = arg(args, QStringLiteral("--log"), scratch.filePath(QStringLiteral("tovik.log")));
-    if (tovik.isEmpty() || bare.isEmpty() || history.isEmpty() || rounds < 1) {
+    const RunOptions run = runOptions(args, scratch, QStringLiteral("8,9"), 2);
+    const auto& [tovik, bare, history, cores, log, rounds] = run;
+    if (!run.complete()) {
         std::fprintf(stderr, "usage: bench_search_keystroke_seen --tovik <exe> --bare <exe> --history <file> [--rounds R] "
                              "[--cores LIST] [--log FILE]\n");
         return 2;

@@ -83,6 +83,18 @@ private:
     Display* m_dpy = nullptr;
 };
 
+// Whether a picture (four bytes a pixel) shows anything drawn: an empty screen, or a window
+// not painted yet, is one colour.
+inline bool painted(const QByteArray& pixels)
+{
+    const auto* px = reinterpret_cast<const quint32*>(pixels.constData());
+    const qsizetype count = pixels.size() / 4;
+    for (qsizetype i = 1; i < count; i += 97)
+        if ((px[i] & 0xffffff) != (px[0] & 0xffffff))
+            return true;
+    return false;
+}
+
 // A rectangle of the screen read back through shared memory, the way a compositor or a
 // screen recorder sees what the programs drew.
 class Grab {
@@ -123,6 +135,8 @@ public:
             *now = QByteArray(m_image->data, qsizetype(bytes));
         return changed;
     }
+    int stride() const { return m_image->bytes_per_line; }
+    bool painted() { return seen::painted(take()); }
 
 private:
     Display* m_dpy;
@@ -131,8 +145,9 @@ private:
     XShmSegmentInfo m_shm{};
 };
 
-// The mapped top-level window of a process at least `minWidth` wide, on the screen.
-inline std::optional<QRect> windowOf(Display* dpy, qint64 pid, int minWidth = 600)
+// The mapped top-level window of a process at least `minWidth` wide (holding `inside` when
+// given), on the screen.
+inline std::optional<QRect> windowOf(Display* dpy, qint64 pid, int minWidth = 600, std::optional<QPoint> inside = {})
 {
     const Atom pidAtom = XInternAtom(dpy, "_NET_WM_PID", False);
     Window root = 0, parent = 0;
@@ -143,7 +158,8 @@ inline std::optional<QRect> windowOf(Display* dpy, qint64 pid, int minWidth = 60
         return found;
     for (unsigned i = 0; i < count && !found; ++i) {
         XWindowAttributes a;
-        if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable || a.width < minWidth)
+        if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable || a.width < minWidth ||
+            (inside && !QRect(a.x, a.y, a.width, a.height).contains(*inside)))
             continue;
         Atom type = 0;
         int format = 0;
@@ -204,6 +220,24 @@ inline QString arg(const QStringList& args, const QString& name, const QString& 
 {
     const qsizetype at = args.indexOf(name);
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
+}
+
+// What each such benchmark is told: the program, the bare program beside it, the history,
+// the cores, the rounds, and where the program's log goes.
+struct RunOptions {
+    QString tovik, bare, history, cores, log;
+    int rounds = 0;
+    bool complete() const { return !tovik.isEmpty() && !bare.isEmpty() && !history.isEmpty() && rounds >= 1; }
+};
+
+inline RunOptions runOptions(const QStringList& args, const QTemporaryDir& scratch, const QString& cores, int rounds)
+{
+    return {arg(args, QStringLiteral("--tovik")),
+            arg(args, QStringLiteral("--bare")),
+            arg(args, QStringLiteral("--history")),
+            arg(args, QStringLiteral("--cores"), cores),
+            arg(args, QStringLiteral("--log"), scratch.filePath(QStringLiteral("tovik.log"))),
+            arg(args, QStringLiteral("--rounds"), QString::number(rounds)).toInt()};
 }
 
 // A scratch home for the program: its settings (onboarding done) and the history in the
