@@ -4,6 +4,7 @@
 #include "app/components/modal_presentation.h"
 #include "app/components/observed_page.h"
 #include "app/components/page_scaffold.h"
+#include "app/design/calm.h"
 #include "app/home/command_mode_modal.h"
 #include "app/home/home_rows.h"
 #include "app/home/home_scenario.h"
@@ -16,6 +17,7 @@
 #include "app/home/setup_checklist.h"
 #include "app/practice/teach_steps.h"
 #include "core/concurrency/clock.h"
+#include "ui/draw/shape.h"
 #include "ui/host/sheet.h"
 #include "ui/layout/preferences.h"
 #include "ui/view/lazy.h"
@@ -44,6 +46,17 @@ std::optional<DictationRecord> firstOriginal(const QList<DictationRecord>& feed)
         if (record.rawText.value_or(QString()).size() > 40)
             return record;
     return feed.isEmpty() ? std::nullopt : std::optional(feed.first());
+}
+
+// Until the window's first load the facts are those of an empty history: shown, they would
+// tell someone with years of dictations to make a first one. Blocks stand where the stage and
+// the rows go, as on Insights and Cabinet.
+View homeLoading()
+{
+    const auto block = [](double height) {
+        return Shape::roundedRect(16).fill(Calm::raised().opacity(0.6)).frame({.maxWidth = kInfinity, .minHeight = height, .maxHeight = height});
+    };
+    return VStack(HAlign::Leading, 40, {block(280), block(380)});
 }
 
 } // namespace
@@ -109,15 +122,21 @@ View HomeView(MainModel& model, std::function<void(const DictationRecord&)> onRe
 
         View page = GeometryReader([&model, stage, callbacks, &playback](const GeometryProxy& proxy) {
             const bool wide = proxy.size.width() >= kHomeWideFrom;
-            std::vector<View> content{StageView(stage).id(QStringLiteral("stage"))};
-            if (!wide)
-                content.push_back(HomeSideColumn(model, true).padding(Edge::Top, 40).id(QStringLiteral("side")));
-            content.push_back(HomeRows(model, callbacks, playback).padding(Edge::Top, 40).id(QStringLiteral("rows")));
+            const bool loaded = model.loaded();
+            std::vector<View> content;
+            if (loaded) {
+                content.push_back(StageView(stage).id(QStringLiteral("stage")));
+                if (!wide)
+                    content.push_back(HomeSideColumn(model, true).padding(Edge::Top, 40).id(QStringLiteral("side")));
+                content.push_back(HomeRows(model, callbacks, playback).padding(Edge::Top, 40).id(QStringLiteral("rows")));
+            } else {
+                content.push_back(homeLoading().id(QStringLiteral("loading")));
+            }
             components::CalmPage calm;
             calm.title = homeGreeting(model.firstName(), Clock::current().now(), model.pages().stage.calendar());
             calm.width = components::PageWidth::full();
             calm.titleGap = 32;
-            if (wide)
+            if (wide && loaded)
                 calm.side = HomeSideColumn(model, false);
             calm.content = VStack(HAlign::Leading, 0, std::move(content));
             return calm.body();

@@ -85,6 +85,32 @@ TEST_F(HomeViewTest, ThePageShowsTheWeekAndANewDictationWithoutReopening)
     EXPECT_EQ(model->section(), MainSection::history);
 }
 
+// Before the window's first load the page claims nothing of an empty history (no "first
+// words" to someone who has dictated for years); once loaded, a history that is empty says so.
+TEST_F(HomeViewTest, NothingOfAnEmptyHistoryShowsBeforeTheFirstLoad)
+{
+    loadComputed = [this](quint64) {
+        while (!release)
+            QThread::msleep(2);
+    };
+    release = false;
+    insert(dictation(5, 40));
+    makeModel();
+    show(1200);
+    EXPECT_FALSE(model->loaded());
+    EXPECT_FALSE(find(u"Your first words go here."_s));
+    EXPECT_FALSE(find(u"See all in History"_s));
+    release = true;
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_TRUE(find(u"See all in History"_s));
+    EXPECT_FALSE(find(u"Your first words go here."_s));
+
+    store->deleteAll();
+    model->reload();
+    ASSERT_TRUE(waitUntil([&] { return model->home().feed.isEmpty(); }));
+    EXPECT_TRUE(find(u"Your first words go here."_s));
+}
+
 TEST_F(HomeViewTest, ConfirmingADeletionDeletesTheDictationAndCancelLeavesIt)
 {
     insert(dictation(5, 40));
