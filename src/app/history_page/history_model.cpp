@@ -331,21 +331,16 @@ QList<HistoryItem> HistoryModel::read(DictationStore& store, const QString& sear
     if (dictationsDone && commandsDone)
         return merged(std::move(d.rows), std::move(c.rows));
     firstRows(firstPage(d.rows, c.rows, firstPageRows));
-    // The rest of a long answer takes a core for most of a second over a big history: it
-    // yields to the frames, the display server and the next key's first page (on two cores
-    // it held up the key after it by a frame or more).
-    return onLoweredThread([&] {
-        this_task::checkCancellation();
-        if (!dictationsDone)
-            d = dictations(dictationLimit);
-        this_task::checkCancellation();
-        if (!commandsDone)
-            c = commands(commandLimit);
-        // Merging and listing a whole answer takes a core for a good part of a frame or more:
-        // a read a newer one has replaced stops before it.
-        this_task::checkCancellation();
-        return merged(std::move(d.rows), std::move(c.rows));
-    });
+    this_task::checkCancellation();
+    if (!dictationsDone)
+        d = dictations(dictationLimit);
+    this_task::checkCancellation();
+    if (!commandsDone)
+        c = commands(commandLimit);
+    // Merging and listing a whole answer takes a core for a good part of a frame or more:
+    // a read a newer one has replaced stops before it.
+    this_task::checkCancellation();
+    return merged(std::move(d.rows), std::move(c.rows));
 }
 
 std::optional<HistoryRecord> HistoryModel::readWhole(DictationStore& store, const HistoryItemID& id)
