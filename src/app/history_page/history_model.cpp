@@ -2,6 +2,7 @@
 
 #include "core/concurrency/main_thread.h"
 #include "core/concurrency/task_context.h"
+#include "core/concurrency/thread_priority.h"
 #include "core/memory/freed_heap.h"
 #include "core/store/dictation_store.h"
 #include "core/text/unicode_text.h"
@@ -362,7 +363,10 @@ HistoryModel::Prepared HistoryModel::prepare(QList<HistoryItem> items, const Fil
     Prepared prepared;
     prepared.items = freedAway(std::move(items));
     prepared.filters = filters;
+    // A read a newer one has replaced stops between the steps of a long answer's listing.
+    this_task::checkCancellation();
     prepared.listing = freedAway(HistoryDays::listing(visibleOf(prepared.items, filters), filters.now));
+    this_task::checkCancellation();
     prepared.appCounts = countApps(*prepared.items, filters);
     prepared.complete = complete;
     return prepared;
@@ -478,7 +482,9 @@ void HistoryModel::reload()
                 std::unique_lock lock(taken->mutex);
                 taken->changed.wait_for(lock, std::chrono::milliseconds(100), [&taken] { return taken->taken; });
             };
-            const auto first = [&post, &waitShown](QList<HistoryItem> rows) {
+            bool paged = false;
+            const auto first = [&post, &waitShown, &paged](QList<HistoryItem> rows) {
+                paged = true;
                 auto taken = std::make_shared<Taken>();
                 post(std::move(rows), false, taken);
                 waitShown(taken);
@@ -496,7 +502,11 @@ void HistoryModel::reload()
             }
             QList<HistoryItem> whole = pageKept ? reader(search, {}) : reader(search, first);
             this_task::checkCancellation();
-            post(std::move(whole), true);
+            // Listed behind a first page already shown, the whole answer yields as its read did.
+            if (paged)
+                onLoweredThread([&] { post(std::move(whole), true); });
+            else
+                post(std::move(whole), true);
         } catch (const Cancelled&) {
             // A newer read has started.
         }
