@@ -6,7 +6,6 @@
 #include "core/memory/freed_heap.h"
 #include "ui/draw/blur_cache.h"
 #include "ui/draw/image_cache.h"
-#include "ui/draw/layer.h"
 #include "ui/draw/turned_image.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
@@ -85,7 +84,6 @@ void dropDrawingCachesUnlessShown()
         return;
     ui::blur_cache::clear();
     ui::ImageCache::forgetAll();
-    ui::forgetLeftLayers();
     ui::TextLayout::forgetCached();
     ui::large_glyphs::forgetKept();
     ui::forgetUprightTurnBuffers();

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -80,67 +78,6 @@ QRegion opaqueTiles(const QImage& image)
 }
 
 double pixelFraction(double v) { return v - std::floor(v + 1e-9); }
-
-// The last images made by layers, by identity, the latest first: while a layer shows its image is
-// shared with its state; once its view has left, this keeps it for the view's return, where
-// its content is compared with the tree the image was made from as on any frame. A page's
-// banner is a few hundred KB of pixels.
-class LeftLayers {
-public:
-    std::shared_ptr<LayerImage> find(const QString& id)
-    {
-        const std::lock_guard held(m_lock);
-        const auto it = std::find_if(m_images.begin(), m_images.end(), [&](const Entry& e) { return e.id == id; });
-        return it == m_images.end() ? nullptr : it->image;
-    }
-    void keep(const QString& id, const std::shared_ptr<LayerImage>& image)
-    {
-        const size_t bytes = size_t(image->image.sizeInBytes());
-        const std::lock_guard held(m_lock);
-        std::erase_if(m_images, [&](const Entry& e) {
-            if (e.id != id)
-                return false;
-            m_bytes -= e.bytes;
-            return true;
-        });
-        if (bytes > kBudget)
-            return;
-        m_images.insert(m_images.begin(), Entry{id, image, bytes});
-        m_bytes += bytes;
-        while (m_bytes > kBudget) {
-            m_bytes -= m_images.back().bytes;
-            m_images.pop_back();
-        }
-    }
-    void clear()
-    {
-        const std::lock_guard held(m_lock);
-        m_images.clear();
-        m_bytes = 0;
-    }
-    size_t bytes()
-    {
-        const std::lock_guard held(m_lock);
-        return m_bytes;
-    }
-
-private:
-    static constexpr size_t kBudget = size_t(8) << 20;
-    struct Entry {
-        QString id;
-        std::shared_ptr<LayerImage> image;
-        size_t bytes = 0;
-    };
-    std::mutex m_lock;
-    std::vector<Entry> m_images;
-    size_t m_bytes = 0;
-};
-
-LeftLayers& leftLayers()
-{
-    static auto* kept = new LeftLayers; // painting threads may draw layers at exit
-    return *kept;
-}
 
 // Where between the pixels a gliding layer lies: the nearest quarter of one.
 constexpr double kGlideStep = 0.25;
@@ -250,9 +187,6 @@ private:
                 kept = std::move(found);
             }
         }
-        // A layer come back (its state is new) finds the image it left with, if still kept.
-        if (!m_glide && !kept && fastPathOn(FastPath::leftLayers))
-            kept = leftLayers().find(self.id);
         const bool fits = kept && kept->onPixels == onPixels &&
                           (onPixels ? kept->resolution == resolution && near(kept->fraction, fraction)
                                     : kept->resolution >= resolution * (1 - 1e-9));
@@ -260,8 +194,6 @@ private:
             // A layer shown at a growing scale keeps the largest it was made at.
             const double made = (!onPixels && kept && !kept->onPixels) ? std::max(kept->resolution, resolution) : resolution;
             kept = std::make_shared<LayerImage>(make(dc, self, made, fraction, onPixels, contentReach(self)));
-            if (!m_glide && fastPathOn(FastPath::leftLayers))
-                leftLayers().keep(self.id, kept);
         }
         p.save();
         if (onPixels) {
@@ -356,16 +288,6 @@ const damage::Register<LayerNode> kLayerNode{{.childrenAsImage = [](const Placed
 }}};
 
 } // namespace
-
-void forgetLeftLayers()
-{
-    leftLayers().clear();
-}
-
-size_t leftLayersBytes()
-{
-    return leftLayers().bytes();
-}
 
 View Layer(const View& content)
 {

@@ -31,10 +31,4 @@ View Layer(const View& content);
 // follow the drawing; its place for a screen reader is where it is laid out.
 View GlidingLayer(const View& content, QPointF offset);
 
-// The images of layers whose views left (a page switched away), kept by the layer's identity
-// up to a budget, so that a page shown again lays down the pictures of its layers whose content
-// draws the same instead of drawing them again on every visit. For when no window shows.
-void forgetLeftLayers();
-size_t leftLayersBytes();
-
 } // namespace tovik::ui

@@ -9,7 +9,7 @@ namespace tovik::ui {
 
 namespace {
 
-constexpr std::array<FastPathRow, 17> kTable{{
+constexpr std::array<FastPathRow, 16> kTable{{
     {FastPath::partialRepaint, "TOVIK_PARTIAL_REPAINT", "0", "a host repaints only where the drawing changed"},
     {FastPath::splitFrames, "TOVIK_SPLIT_FRAMES", "0", "a host that asks lays out in one turn and paints in the next", false},
     {FastPath::drawnOnce, "TOVIK_DRAWN_ONCE", "0", "DrawnOnce content that drew the same twice is drawn from an image"},
@@ -26,7 +26,6 @@ constexpr std::array<FastPathRow, 17> kTable{{
     {FastPath::layers, "TOVIK_LAYERS", "0", "a Layer's content is drawn once and composited from its image"},
     {FastPath::bakedShadows, "TOVIK_BAKED_SHADOWS", "0", "a card's still shadow is drawn from an image blurred once"},
     {FastPath::sealsAhead, "TOVIK_SEALS_AHEAD", "0", "a page's seals are drawn into images on workers as it is built"},
-    {FastPath::leftLayers, "TOVIK_LEFT_LAYERS", "0", "a Layer whose view left keeps its image for its return"},
 }};
 
 // Painting threads read the rows while a test may set them between frames.

@@ -25,7 +25,6 @@ enum class FastPath {
     layers,          // a Layer's content is drawn once into an image and composited from it
     bakedShadows,    // a card's still shadow is drawn from an image blurred once, less what the card hides
     sealsAhead,      // a page's seals are drawn into their images on workers as it is built
-    leftLayers,      // a Layer whose view left keeps its image for when it shows again
 };
 
 struct FastPathRow {

@@ -212,34 +212,6 @@ TEST(Layer, AGlideDrawsEachQuarterOfAPixelOnceAndLaysItDownAfter)
     EXPECT_EQ(drawn, 5);
 }
 
-// A layer whose view left (a page switched away) and comes back lays down the image it left
-// with while its content draws the same, and draws again what changed meanwhile; with the row
-// for left layers off a return draws it again.
-TEST(Layer, AReturnLaysDownTheImageItLeftWithUnlessItsContentChanged)
-{
-    const FastPathScope on(FastPath::layers, true);
-    const Place at{{0.25, 0.75}};
-    const View away = ColorView(Color::white()).frame(10, 10);
-    for (const bool kept : {true, false}) {
-        SCOPED_TRACE(kept ? "left layers kept" : "left layers off");
-        const FastPathScope left(FastPath::leftLayers, kept);
-        forgetLeftLayers();
-        Frames frames, direct;
-        int drawn = 0;
-        frames.paint(scene(true, QStringLiteral("Card"), at, &drawn), 2);
-        frames.paint(away, 2);
-        const QImage back = frames.paint(scene(true, QStringLiteral("Card"), at, &drawn), 2);
-        EXPECT_EQ(drawn, kept ? 1 : 2);
-        EXPECT_TRUE(back == direct.paint(scene(false, QStringLiteral("Card"), at), 2));
-        frames.paint(away, 2);
-        const QImage changed = frames.paint(scene(true, QStringLiteral("Changed"), at, &drawn), 2);
-        EXPECT_EQ(drawn, kept ? 2 : 3);
-        EXPECT_TRUE(changed == direct.paint(scene(false, QStringLiteral("Changed"), at), 2));
-    }
-    forgetLeftLayers();
-    EXPECT_EQ(leftLayersBytes(), 0u);
-}
-
 // With its row off the content is drawn directly on every frame.
 TEST(Layer, WithItsRowOffTheContentIsDrawnEachFrame)
 {
