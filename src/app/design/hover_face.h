@@ -17,6 +17,7 @@ struct HoverFace {
     std::optional<ui::Animation> fade = quickFade();
 
     ui::View body(const ui::ButtonConfiguration& button) const;
+    bool showsPress() const { return press; }
     static ui::Animation quickFade();
 };
 

@@ -211,13 +211,12 @@ View SidebarView(MainModel& model, Account& account, const SidebarActions& actio
             };
             // Whole when it fits; else scrolling, as it is while the section rows fit above the
             // notices (the setup card goes under their edge), compact when not even they do.
-            // The rows alone, unseen, size the second choice.
-            const View rowsAlone = padded(false, false).opacity(0).allowsHitTesting(false).accessibilityHidden();
+            // The rows alone, measured but never laid out, size the second choice.
             const View upper =
                 ViewThatFits({padded(false, true).frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::top()}),
-                              ZStack(Alignment::top(),
-                                     {rowsAlone, scrolled(false).frame({.minHeight = 0, .idealHeight = 0, .maxHeight = kInfinity,
-                                                                        .alignment = Alignment::top()})}),
+                              SizedAtLeastAs(scrolled(false).frame({.minHeight = 0, .idealHeight = 0, .maxHeight = kInfinity,
+                                                                    .alignment = Alignment::top()}),
+                                             padded(false, false), Alignment::top()),
                               scrolled(true)},
                              false, true);
             const View frame =

@@ -11,6 +11,12 @@ const EnvironmentKey<ButtonStyleBody>& buttonStyleKey()
     return key;
 }
 
+const EnvironmentKey<bool>& buttonStyleShowsPressKey()
+{
+    static const EnvironmentKey<bool> key(true);
+    return key;
+}
+
 const EnvironmentKey<bool>& menuItemsKey()
 {
     static const EnvironmentKey<bool> key(false);
@@ -50,8 +56,12 @@ View Button(std::function<void()> action, View label)
                     state.set(next);
                 });
             }
+            // A look that shows no press (a bare label, a style that says so) is not drawn again for one.
+            const bool showsPress = style && env.get(buttonStyleShowsPressKey());
             View button = shown
-                .onPressingChanged([state](bool p) {
+                .onPressingChanged([state, showsPress](bool p) {
+                    if (!showsPress)
+                        return;
                     Interaction next = state();
                     next.pressed = p;
                     state.set(next);

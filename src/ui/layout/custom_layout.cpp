@@ -102,6 +102,35 @@ private:
     bool m_h, m_v;
 };
 
+class SizedNode final : public Node {
+public:
+    SizedNode(View content, View sizer, Alignment alignment)
+        : m_content(std::move(content)), m_sizer(std::move(sizer)), m_alignment(alignment)
+    {
+    }
+
+    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
+    {
+        const LayoutContext inner = ctx.inStack(std::nullopt);
+        const QSizeF content = inner.size(m_content, 0, p);
+        const QSizeF sizer = inner.size(m_sizer, 1, p);
+        return {std::max(content.width(), sizer.width()), std::max(content.height(), sizer.height())};
+    }
+    void place(Placed& self, const LayoutContext& ctx) const override
+    {
+        const LayoutContext inner = ctx.inStack(std::nullopt);
+        const QSizeF s = inner.size(m_content, 0, self.proposal);
+        const QPointF at(alignmentOffset(m_alignment.horizontal, self.frame.width()) - alignmentOffset(m_alignment.horizontal, s.width()),
+                         alignmentOffset(m_alignment.vertical, self.frame.height()) - alignmentOffset(m_alignment.vertical, s.height()));
+        inner.placeChild(self, m_content, 0, QRectF(self.frame.topLeft() + at, s), self.proposal);
+    }
+
+private:
+    View m_content;
+    View m_sizer;
+    Alignment m_alignment;
+};
+
 class ScrollNode final : public Node {
 public:
     ScrollNode(View content, bool indicators) : m_content(std::move(content)), m_indicators(indicators) {}
@@ -217,6 +246,7 @@ private:
 // Layouts draw nothing themselves; a scroll view draws its indicator from its params.
 const damage::Register<CustomLayoutNode> kCustomLayoutNode{damage::Kind{}};
 const damage::Register<FitsNode> kFitsNode{damage::Kind{}};
+const damage::Register<SizedNode> kSizedNode{damage::Kind{}};
 const damage::Register<ScrollNode> kScrollNode{{.same = [](const Placed& a, const Placed& b) {
     return static_cast<const ScrollNode&>(*a.node).showsIndicators() == static_cast<const ScrollNode&>(*b.node).showsIndicators();
 }, .exactInPart = [](const Placed&) { return true; }}}; // a rectangle clip round its content
@@ -240,6 +270,11 @@ View CustomLayout(std::shared_ptr<const Layout> layout, std::vector<View> childr
 View ViewThatFits(std::vector<View> candidates, bool horizontal, bool vertical)
 {
     return View(std::make_shared<FitsNode>(std::move(candidates), horizontal, vertical));
+}
+
+View SizedAtLeastAs(View content, View sizer, Alignment alignment)
+{
+    return View(std::make_shared<SizedNode>(std::move(content), std::move(sizer), alignment));
 }
 
 View ScrollView(View content, bool showsIndicators)

@@ -43,6 +43,11 @@ View CustomLayout(std::shared_ptr<const Layout> layout, std::vector<View> childr
 // last one when none fits).
 View ViewThatFits(std::vector<View> candidates, bool horizontal = true, bool vertical = true);
 
+// The content in a frame at least as large as `sizer` would take: the sizer is measured
+// alongside it, as in a ZStack, but never placed, drawn, hit or read (a part that must be as
+// tall as rows it does not show, without laying those rows out).
+View SizedAtLeastAs(View content, View sizer, Alignment alignment = Alignment::center());
+
 // A vertical scroll container: the content is offered the width and its ideal
 // height, and moved by the wheel within its bounds. Renders show its top.
 View ScrollView(View content, bool showsIndicators = true);

@@ -265,13 +265,20 @@ concept ButtonStyle = requires(const S& style, const ButtonConfiguration& config
 };
 using ButtonStyleBody = std::function<View(const ButtonConfiguration&)>;
 const EnvironmentKey<ButtonStyleBody>& buttonStyleKey();
+// Whether the environment's button style draws a press (a style says it does not with
+// `bool showsPress() const` returning false): a press then asks for no frame of its own.
+const EnvironmentKey<bool>& buttonStyleShowsPressKey();
 
 template <typename S>
 View View::buttonStyle(S style) const
 {
     static_assert(ButtonStyle<S>, "a button style needs View body(const ButtonConfiguration&) const");
+    bool showsPress = true;
+    if constexpr (requires { { style.showsPress() } -> std::convertible_to<bool>; })
+        showsPress = style.showsPress();
     return environment(buttonStyleKey(),
-                       ButtonStyleBody([style = std::move(style)](const ButtonConfiguration& c) { return View(style.body(c)); }));
+                       ButtonStyleBody([style = std::move(style)](const ButtonConfiguration& c) { return View(style.body(c)); }))
+        .environment(buttonStyleShowsPressKey(), showsPress);
 }
 
 // The default gap between stacked views when a stack names none.

@@ -21,6 +21,15 @@ struct Lit {
     }
 };
 
+// A look that follows the hover alone, and says so.
+struct HoverOnly {
+    View body(const ButtonConfiguration& c) const
+    {
+        return c.label.padding(8).background(ColorView(c.isHovered ? Color::hex(QStringLiteral("#2A3B4C")) : Color::hex(QStringLiteral("#101418"))));
+    }
+    bool showsPress() const { return false; }
+};
+
 } // namespace
 
 // A press and a hover change how a button draws: the window around it is neither built nor
@@ -62,4 +71,33 @@ TEST(ButtonFrames, APressIsDrawnAloneAndATapRedrawsTheWindow)
     EXPECT_EQ(builds, 2);
     EXPECT_NE(findAccessible(host.accessibilityTree(), QStringLiteral("Taps 1")), nullptr);
     EXPECT_EQ(host.image().pixel(corner), hovered);
+}
+
+// A look that draws no press asks for no frame when pressed: a bare label, and a style that says
+// it shows none. The tap still runs and redraws the window.
+TEST(ButtonFrames, APressOfALookWithoutOneAsksForNoFrame)
+{
+    const FastPathScope partial(FastPath::partialRepaint, true);
+    for (const bool styled : {false, true}) {
+        SCOPED_TRACE(styled ? "a style showing no press" : "a bare label");
+        int taps = 0;
+        ViewHost host([&] {
+            const View go = Button([&] { ++taps; }, Text(QStringLiteral("Go")));
+            return VStack(HAlign::Leading, 8, {Text(QStringLiteral("Taps %1").arg(taps)), styled ? go.buttonStyle(HoverOnly{}) : go});
+        });
+        host.resize(200, 120);
+        host.renderNow();
+        const AccessibilityNode* go = findAccessible(host.accessibilityTree(), QStringLiteral("Go"));
+        ASSERT_NE(go, nullptr);
+        const QPointF at = go->frame.center();
+        host.pointerMove(at);
+        host.renderNow();
+        host.pointerPress(at);
+        EXPECT_FALSE(host.needsFrame());
+        host.pointerRelease(at);
+        EXPECT_TRUE(host.needsFrame());
+        host.renderNow();
+        EXPECT_EQ(taps, 1);
+        EXPECT_NE(findAccessible(host.accessibilityTree(), QStringLiteral("Taps 1")), nullptr);
+    }
 }

@@ -74,6 +74,26 @@ TEST(AdvancedLayout, FirstArrangementThatFits)
     EXPECT_NE(find(narrow, u"tall2"_qs), nullptr);
 }
 
+// A frame at least as large as a view it does not show: the sizer counts on the axes where it is
+// larger, is never placed (so neither drawn, hit nor read), and the content lies in the frame by
+// the alignment.
+TEST(AdvancedLayout, SizedAtLeastAsMeasuresItsSizerWithoutPlacingIt)
+{
+    const View sizer = VStack(HAlign::Leading, 0, {chip(u"row1"_qs, 80), chip(u"row2"_qs, 80)});
+    const View sized = SizedAtLeastAs(chip(u"shown"_qs, 40).frame({.minHeight = 0, .idealHeight = 0, .maxHeight = kInfinity}),
+                                      sizer, Alignment::top());
+    Runtime rt;
+    // Ideally the content is 40 x 0 and the sizer 80 x 40: the larger on each axis.
+    EXPECT_EQ(rootSize(sized, ProposedSize::unspecified(), rt, Environment{}), QSizeF(80, 40));
+    const Placed p = layoutRoot(sized.frame({.maxHeight = kInfinity, .alignment = Alignment::top()}), QRectF(0, 0, 100, 120), rt,
+                                Environment{});
+    EXPECT_EQ(find(p, u"row1"_qs), nullptr);
+    EXPECT_EQ(find(p, u"row2"_qs), nullptr);
+    // The content's frame takes the 120 points offered and is centred across the 80 the sizer
+    // takes; the chip sits in the middle of it.
+    EXPECT_EQ(frameOf(p, u"shown"_qs), QRectF(30, 50, 40, 20));
+}
+
 TEST(AdvancedLayout, PreferencesFlowUpInOrderAndAnchorsResolveElsewhere)
 {
     // An ordered list, earlier siblings first.
