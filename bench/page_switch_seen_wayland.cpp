@@ -24,6 +24,7 @@
 #include <memory>
 
 using namespace tovik::bench::seen;
+using tovik::desktop::VirtualPointer;
 
 namespace {
 

@@ -87,27 +87,6 @@ inline QList<double> firsts(const QList<Key>& keys, int* unchanged = nullptr)
     return out;
 }
 
-// Where the process's element of that name shows on the screen, whatever its role
-// (on Wayland: in its window).
-inline std::optional<QRect> shownAt(qint64 pid, const QString& name)
-{
-    std::optional<QRect> found;
-    tovik::desktop::walkApplication(pid, [&](AtspiAccessible* node) {
-        if (tovik::desktop::nameOf(node) != name)
-            return false;
-        AtspiComponent* component = atspi_accessible_get_component_iface(node);
-        if (!component)
-            return false;
-        AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
-        g_object_unref(component);
-        if (r && r->width > 0 && r->height > 0 && r->x >= 0 && r->y >= 0)
-            found = QRect(r->x, r->y, r->width, r->height);
-        g_free(r);
-        return found.has_value();
-    });
-    return found;
-}
-
 // Where the bare program said its field and its list show ("field <x> <y>", "list <x> <y>
 // <w> <h>").
 struct BareSearch {

@@ -137,7 +137,7 @@ int main(int argc, char** argv)
     atspi_init();
     std::optional<QRect> field;
     for (const auto t0 = Clock::now(); !field && msSince(t0) < 60000; sleepMs(200))
-        field = shownAt(real.pid(), QStringLiteral("Search your dictations"));
+        field = tovik::desktop::shownOnScreen(real.pid(), QStringLiteral("Search your dictations"));
     if (!field) {
         std::fprintf(stderr, "search keystroke: no search field shown\n");
         return 1;

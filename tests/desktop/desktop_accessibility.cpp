@@ -61,6 +61,25 @@ QString nameOf(AtspiAccessible* node)
     return out;
 }
 
+std::optional<QRect> shownOnScreen(qint64 pid, const QString& name)
+{
+    std::optional<QRect> found;
+    walkApplication(pid, [&](AtspiAccessible* node) {
+        if (nameOf(node) != name)
+            return false;
+        AtspiComponent* component = atspi_accessible_get_component_iface(node);
+        if (!component)
+            return false;
+        AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
+        g_object_unref(component);
+        if (r && r->width > 0 && r->height > 0 && r->x >= 0 && r->y >= 0)
+            found = QRect(r->x, r->y, r->width, r->height);
+        g_free(r);
+        return found.has_value();
+    });
+    return found;
+}
+
 std::optional<QRect> buttonOnScreen(qint64 pid, const QString& name)
 {
     std::optional<QRect> found;

@@ -22,6 +22,9 @@ void walkApplication(qint64 pid, const std::function<bool(AtspiAccessible*)>& vi
 QString nameOf(AtspiAccessible* node);
 // Where a process's button of that name shows on the screen.
 std::optional<QRect> buttonOnScreen(qint64 pid, const QString& name);
+// Where the process's element of that name shows on the screen, whatever its role (on
+// Wayland, where a client knows no screen: in its window).
+std::optional<QRect> shownOnScreen(qint64 pid, const QString& name);
 // Every button and named element of a process with where it shows, for failure messages.
 std::string shownElements(qint64 pid);
 // Whether a process shows an element of that name.

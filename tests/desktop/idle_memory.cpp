@@ -248,30 +248,10 @@ void printStep(const QString& when, qint64 pid)
     resetPeak(pid);
 }
 
-// Where an element of that name shows on the screen, whatever its role.
-std::optional<QRect> shownAt(qint64 pid, const QString& name)
-{
-    std::optional<QRect> found;
-    walkApplication(pid, [&](AtspiAccessible* node) {
-        if (nameOf(node) != name)
-            return false;
-        AtspiComponent* component = atspi_accessible_get_component_iface(node);
-        if (!component)
-            return false;
-        AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
-        g_object_unref(component);
-        if (r && r->width > 0 && r->height > 0 && r->x >= 0 && r->y >= 0)
-            found = QRect(r->x, r->y, r->width, r->height);
-        g_free(r);
-        return found.has_value();
-    });
-    return found;
-}
-
 bool click(Pointer& pointer, qint64 pid, const QString& name)
 {
     std::optional<QRect> at;
-    if (!waitFor([&] { return (at = shownAt(pid, name)).has_value(); }, 30)) {
+    if (!waitFor([&] { return (at = shownOnScreen(pid, name)).has_value(); }, 30)) {
         std::fprintf(stderr, "idle_memory: no \"%s\" shown; shown:\n%s\n", qPrintable(name), shownElements(pid).c_str());
         return false;
     }
@@ -318,7 +298,7 @@ std::optional<QString> walkWindow(const QString& tovik, qint64 pid)
     X11 x;
     Pointer pointer;
     QProcess::execute(tovik, {QStringLiteral("--show-window")});
-    if (!waitFor([&] { return x.windowOf(pid).has_value() && shownAt(pid, QStringLiteral("Insights")); }, 60))
+    if (!waitFor([&] { return x.windowOf(pid).has_value() && shownOnScreen(pid, QStringLiteral("Insights")); }, 60))
         return QStringLiteral("the window did not open");
     pause(10);
     printStep(QStringLiteral("window open, 10 s"), pid);

@@ -7,7 +7,7 @@
 #include "platform/wayland/sway_workspace.h"
 #include "platform/wayland/wayland_connection.h"
 
-#include "wlr-virtual-pointer-unstable-v1-client.h"
+#include "desktop/virtual_pointer.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -20,6 +20,7 @@
 namespace tovik::platform {
 namespace {
 
+using desktop::VirtualPointer;
 using testing::HeadlessSway;
 using testing::waitFor;
 using Kind = PanelPointerEvent::Kind;
@@ -32,72 +33,6 @@ QImage filled(QSize points, double dpr, const QColor& colour)
     image.fill(colour);
     return image;
 }
-
-// A pointer device of the test's own on its own connection, as a user's mouse would move.
-class VirtualPointer {
-public:
-    VirtualPointer()
-    {
-        m_display = wl_display_connect(nullptr);
-        if (!m_display)
-            return;
-        m_registry = wl_display_get_registry(m_display);
-        static const wl_registry_listener listener{
-            [](void* data, wl_registry* r, uint32_t name, const char* interface, uint32_t) {
-                auto* self = static_cast<VirtualPointer*>(data);
-                if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
-                    self->m_manager = static_cast<zwlr_virtual_pointer_manager_v1*>(
-                        wl_registry_bind(r, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
-                else if (std::strcmp(interface, wl_seat_interface.name) == 0)
-                    self->m_seat = static_cast<wl_seat*>(wl_registry_bind(r, name, &wl_seat_interface, 1));
-            },
-            [](void*, wl_registry*, uint32_t) {}};
-        wl_registry_add_listener(m_registry, &listener, this);
-        wl_display_roundtrip(m_display);
-        if (m_manager)
-            m_pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(m_manager, m_seat);
-        wl_display_roundtrip(m_display);
-    }
-    ~VirtualPointer()
-    {
-        if (!m_display)
-            return;
-        // Disconnecting frees no proxy of ours.
-        if (m_pointer)
-            zwlr_virtual_pointer_v1_destroy(m_pointer);
-        if (m_manager)
-            zwlr_virtual_pointer_manager_v1_destroy(m_manager);
-        if (m_seat)
-            wl_seat_destroy(m_seat);
-        wl_registry_destroy(m_registry);
-        wl_display_disconnect(m_display);
-    }
-    bool isReady() const { return m_pointer != nullptr; }
-
-    void moveTo(QPoint p, QSize layout = {1280, 800})
-    {
-        zwlr_virtual_pointer_v1_motion_absolute(m_pointer, ++m_time, uint32_t(p.x()), uint32_t(p.y()), uint32_t(layout.width()),
-                                                uint32_t(layout.height()));
-        zwlr_virtual_pointer_v1_frame(m_pointer);
-        wl_display_roundtrip(m_display);
-    }
-    void click()
-    {
-        for (uint32_t state : {1u, 0u}) {
-            zwlr_virtual_pointer_v1_button(m_pointer, ++m_time, 0x110, state);
-            zwlr_virtual_pointer_v1_frame(m_pointer);
-        }
-        wl_display_roundtrip(m_display);
-    }
-
-private:
-    wl_display* m_display = nullptr;
-    wl_registry* m_registry = nullptr;
-    wl_seat* m_seat = nullptr;
-    zwlr_virtual_pointer_manager_v1* m_manager = nullptr;
-    zwlr_virtual_pointer_v1* m_pointer = nullptr;
-    uint32_t m_time = 0;
-};
 
 class LayerPanels : public ::testing::Test {
 protected:
@@ -200,7 +135,7 @@ TEST_F(LayerPanels, StandsAtItsPlaceAboveTheFocusedEditorWhichKeepsTheFocus)
 
 TEST_F(LayerPanels, ThePointerReachesItOnlyInsideItsInputRegion)
 {
-    VirtualPointer pointer;
+    VirtualPointer pointer(sway->waylandDisplay(), {1280, 800});
     ASSERT_TRUE(pointer.isReady()) << "sway offers no virtual pointer";
     auto panel = surfaces->create(QStringLiteral("PillPanel"));
     std::vector<PanelPointerEvent> seen;
@@ -216,6 +151,7 @@ TEST_F(LayerPanels, ThePointerReachesItOnlyInsideItsInputRegion)
     EXPECT_EQ(seen.front().at, QPointF(20, 10));
     seen.clear();
     pointer.click();
+    pointer.settle();
     ASSERT_TRUE(waitFor([&] { return seen.size() >= 2; }, 3000));
     EXPECT_EQ(seen[0].kind, Kind::press);
     EXPECT_EQ(seen[1].kind, Kind::release);
@@ -232,6 +168,7 @@ TEST_F(LayerPanels, ThePointerReachesItOnlyInsideItsInputRegion)
     seen.clear();
     pointer.moveTo({320, 310});
     pointer.click();
+    pointer.settle();
     waitFor([] { return false; }, 300);
     EXPECT_TRUE(seen.empty());
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// A pointer of the benchmark's own on a compositor (zwlr_virtual_pointer_v1), made once for
-// the run on a connection of its own, as a user's mouse moves and presses.
+// A pointer device of our own on a compositor (zwlr_virtual_pointer_v1), made once on a
+// connection of its own, as a user's mouse moves and presses: for the tests and benchmarks
+// that drive a real compositor from outside.
 
 #include "wlr-virtual-pointer-unstable-v1-client.h"
 
@@ -11,7 +12,7 @@
 #include <cstring>
 #include <wayland-client.h>
 
-namespace tovik::bench::seen {
+namespace tovik::desktop {
 
 class VirtualPointer {
 public:
@@ -34,7 +35,8 @@ public:
             [](void*, wl_registry*, uint32_t) {}};
         wl_registry_add_listener(m_registry, &listener, this);
         wl_display_roundtrip(m_display);
-        if (m_manager && m_seat)
+        // With no seat named the compositor takes its default one.
+        if (m_manager)
             m_pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(m_manager, m_seat);
         wl_display_roundtrip(m_display);
     }
@@ -87,4 +89,4 @@ private:
     uint32_t m_time = 0;
 };
 
-} // namespace tovik::bench::seen
+} // namespace tovik::desktop
